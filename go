@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl1-mesa-dev libegl1-mesa-dev libglm-dev
+  libcurl4-openssl-dev libssl-dev libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
+  libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(jobs)"
+}
+
+has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
+
+cmd=${1:-play}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  play)
+    ensure_packages
+    build release
+    args=("$@")
+    if ! has_display && [[ " ${args[*]-} " != *" --headless "* ]]; then
+      echo "No display found: running headless."
+      args=(--headless "${args[@]}")
+    fi
+    exec build/release/bin/twinform "${args[@]}"
+    ;;
+  test)
+    ensure_packages
+    preset=debug
+    [ "${1:-}" = "--sanitize" ] && preset=asan
+    build "$preset"
+    ctest --preset "$preset"
+    ;;
+  bench)
+    ensure_packages
+    build release
+    out=build/release/bench.json
+    build/release/bin/twinform-bench --benchmark_out="$out" --benchmark_out_format=json "$@"
+    echo "Benchmark results (JSON): $out"
+    ;;
+  *)
+    echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...]" >&2
+    exit 2
+    ;;
+esac
