@@ -1,0 +1,61 @@
+#include "platform/engine/log/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+// The push service's handlers may log from another thread, so the sink list is guarded.
+std::mutex& sinkMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::shared_ptr<LogSink>>& sinks() {
+    static std::vector<std::shared_ptr<LogSink>> list;
+    return list;
+}
+}  // namespace
+
+void Log::normal(std::string_view line) { write(LogLevel::Normal, line); }
+void Log::error(std::string_view line) { write(LogLevel::Error, line); }
+
+void Log::write(LogLevel level, std::string_view line) {
+    std::lock_guard lock(sinkMutex());
+    for (auto& s : sinks()) s->write(level, line);
+}
+
+void Log::addSink(std::shared_ptr<LogSink> sink) {
+    std::lock_guard lock(sinkMutex());
+    sinks().push_back(std::move(sink));
+}
+
+void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
+    std::lock_guard lock(sinkMutex());
+    auto& list = sinks();
+    list.erase(std::remove(list.begin(), list.end(), sink), list.end());
+}
+
+void Log::clearSinks() {
+    std::lock_guard lock(sinkMutex());
+    sinks().clear();
+}
+
+void CaptureSink::write(LogLevel level, std::string_view line) { lines_.push_back({level, std::string(line)}); }
+
+std::vector<std::string> CaptureSink::texts() const {
+    std::vector<std::string> out;
+    out.reserve(lines_.size());
+    for (auto& l : lines_) out.push_back(l.text);
+    return out;
+}
+
+void TerminalSink::write(LogLevel level, std::string_view line) {
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "", static_cast<int>(line.size()),
+                 line.data());
+}
+
+ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::addSink(sink_); }
+ScopedLogCapture::~ScopedLogCapture() { Log::removeSink(sink_); }
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The engine's log: whole lines at normal or error level, fanned out to pluggable sinks.
+// Exact texts matter (tests compare whole lines), so nothing here decorates the line itself;
+// sinks may add their own framing (the terminal sink prefixes error lines, the file sink a time stamp).
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Normal, Error };
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(LogLevel level, std::string_view line) = 0;
+};
+
+class Log {
+public:
+    static void normal(std::string_view line);
+    static void error(std::string_view line);
+    static void write(LogLevel level, std::string_view line);
+
+    static void addSink(std::shared_ptr<LogSink> sink);
+    static void removeSink(const std::shared_ptr<LogSink>& sink);
+    static void clearSinks();
+};
+
+// Keeps every line in memory; tests and the automation driver read it back.
+class CaptureSink : public LogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    void write(LogLevel level, std::string_view line) override;
+    const std::vector<Line>& lines() const { return lines_; }
+    std::vector<std::string> texts() const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<Line> lines_;
+};
+
+// Standard error; error lines are marked so a player watching the terminal can tell them apart.
+class TerminalSink : public LogSink {
+public:
+    void write(LogLevel level, std::string_view line) override;
+};
+
+// Installs a capture sink for the lifetime of the guard (tests).
+class ScopedLogCapture {
+public:
+    ScopedLogCapture();
+    ~ScopedLogCapture();
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+    CaptureSink& sink() { return *sink_; }
+    std::vector<std::string> texts() const { return sink_->texts(); }
+
+private:
+    std::shared_ptr<CaptureSink> sink_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Storage behind the stored settings. A store keeps typed values by key; the Prefs facade applies the
+// absent/mismatch rules on top.
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using PrefValue = std::variant<int, float, std::string>;
+
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+    virtual std::optional<PrefValue> get(const std::string& key) const = 0;
+    // Returns only once the value is durable (for a persistent store).
+    virtual void set(const std::string& key, const PrefValue& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+    virtual void clear() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "platform/engine/random/Random.h"
+
+#include <random>
+
+namespace engine {
+
+namespace {
+std::mt19937_64& generator() {
+    static std::mt19937_64 g{0x7457696e666f726dULL};
+    return g;
+}
+}  // namespace
+
+void Random::seed(std::uint64_t s) { generator().seed(s); }
+
+int Random::range(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<long long> d(min, static_cast<long long>(max) - 1);
+    return static_cast<int>(d(generator()));
+}
+
+float Random::range(float min, float max) {
+    if (max <= min) return min;
+    // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
+    std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
+    float t = static_cast<float>(d(generator())) / static_cast<float>(1u << 24);
+    return min + (max - min) * t;
+}
+
+float Random::value() { return range(0.0f, 1.0f); }
+
+}  // namespace engine

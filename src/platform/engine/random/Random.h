@@ -1,0 +1,19 @@
+#pragma once
+// The one seedable random generator of the game. Integer ranges exclude their maximum, float ranges include it.
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    static void seed(std::uint64_t seed);
+    // min <= r < max; returns min when max <= min.
+    static int range(int min, int max);
+    // min <= r <= max.
+    static float range(float min, float max);
+    // 0 <= r <= 1.
+    static float value();
+};
+
+}  // namespace engine
