@@ -1,0 +1,154 @@
+#pragma once
+// Game objects: a name, one tag, an active flag, a place in the hierarchy, a transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    std::string typeName() const override { return "GameObject"; }
+
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const;
+    const std::vector<GameObject*>& children() const { return childList_; }
+    GameObject* root();
+    // Moves this object under newParent (nullptr: to the root of its scene), keeping its world pose if asked.
+    void setParent(GameObject* newParent, bool worldPositionStays = true);
+    Scene* scene() const { return scene_; }
+    // Slash-separated path from the scene root, e.g. "/Canvas/Panel/Button".
+    std::string path() const;
+
+    template <typename T>
+    T* addComponent();
+    Component* addComponent(const ClassInfo& info);
+    // Adopts an existing component (scene loading); returns it.
+    Component* adoptComponent(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <typename T>
+    T* getComponent() const;
+    template <typename T>
+    std::vector<T*> getComponents() const;
+    Component* getComponent(const ClassInfo& info) const;
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* getComponentInParent() const;
+
+    // Lookups over the running scenes (the active scene and objects kept across loads).
+    static GameObject* find(std::string_view nameOrPath);
+    static GameObject* findWithTag(std::string_view tag);
+    static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+    static int countWithTag(std::string_view tag);
+
+    bool isDestroyed() const { return destroying_; }
+
+private:
+    friend class World;
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+
+    void collectComponents(std::vector<Component*>& out, bool includeInactive) const;
+
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool keptAcrossLoads_ = false;
+    Transform transform_{*this};
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    World* world_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<GameObject*> childList_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+const ClassInfo& classInfoOf();
+
+template <typename T>
+T* GameObject::addComponent() {
+    return static_cast<T*>(addComponent(classInfoOf<T>()));
+}
+
+template <typename T>
+T* GameObject::getComponent() const {
+    for (auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    std::vector<Component*> all;
+    collectComponents(all, includeInactive);
+    for (auto* c : all)
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> all;
+    collectComponents(all, includeInactive);
+    std::vector<T*> out;
+    for (auto* c : all)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* GameObject::getComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (g->activeInHierarchy_)
+            if (auto* t = g->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <typename T>
+T* Component::getComponent() const {
+    return gameObject_ ? gameObject_->getComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "platform/engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/world/World.h"
+
+namespace engine {
+
+Scene::Scene(World& world, std::string name, int buildIndex)
+    : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() = default;
+
+GameObject* Scene::createObject(std::string name) { return world_->createObject(std::move(name), this); }
+
+void Scene::adoptRoot(std::unique_ptr<GameObject> go) {
+    go->scene_ = this;
+    go->parent_ = nullptr;
+    rootList_.push_back(go.get());
+    roots_.push_back(std::move(go));
+}
+
+std::unique_ptr<GameObject> Scene::releaseRoot(GameObject* go) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == go; });
+    if (it == roots_.end()) return nullptr;
+    auto out = std::move(*it);
+    roots_.erase(it);
+    rootList_.erase(std::remove(rootList_.begin(), rootList_.end(), go), rootList_.end());
+    return out;
+}
+
+GameObject* Scene::findPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto* r : rootList_) {
+        if (r->name() != first || r->isDestroyed()) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::size_t Scene::objectCount() const {
+    std::size_t n = 0;
+    std::vector<const GameObject*> stack(rootList_.begin(), rootList_.end());
+    while (!stack.empty()) {
+        const GameObject* g = stack.back();
+        stack.pop_back();
+        ++n;
+        for (auto* c : g->children()) stack.push_back(c);
+    }
+    return n;
+}
+
+}  // namespace engine

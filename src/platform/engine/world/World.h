@@ -1,0 +1,252 @@
+#pragma once
+// The running game world: scenes, the frame loop, clocks, delayed calls, routines and deferred destruction.
+// One world is current at a time (the game's, or a test's); the static facades (Time, SceneManager,
+// GameObject::find, ...) speak to it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/scenes/AsyncOperation.h"
+#include "platform/engine/scenes/BuildList.h"
+#include "platform/engine/tasks/Routine.h"
+#include "platform/engine/world/FrameHook.h"
+
+namespace engine {
+
+struct RoutineSlot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::string name;  // method name when started by name
+    std::uint64_t id = 0;
+    bool running = false;   // inside resume() right now
+    bool finished = false;  // ended or stopped; the frame is gone or about to go
+    bool stopRequested = false;
+    std::vector<Routine::Handle> waiters;  // routines awaiting this one
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static World* currentOrNull();
+    void makeCurrent();
+
+    // ---- frame loop ----
+    // Runs one frame with the given real step in seconds.
+    void tick(double realStep);
+    void addHook(FrameHook* hook);
+    void removeHook(FrameHook* hook);
+
+    // ---- clocks ----
+    struct Clock {
+        double gameTime = 0;
+        double unscaledTime = 0;
+        double realTime = 0;
+        double deltaTime = 0;
+        double unscaledDeltaTime = 0;
+        double timeScale = 1;
+        double physicsAccumulator = 0;
+        long long frame = 0;
+        bool inFixedStep = false;
+    };
+    const Clock& clock() const { return clock_; }
+    void setTimeScale(double s) { clock_.timeScale = s < 0 ? 0 : s; }
+
+    // ---- scenes ----
+    BuildList& buildList() { return buildList_; }
+    Scene* activeScene() const { return active_.get(); }
+    // Objects kept across loads live here; it always runs.
+    Scene& keptScene() { return *kept_; }
+    // Templates live in a scene that never runs.
+    Scene& templateScene() { return *templates_; }
+    // An empty running scene with that name (tests, the driver's "load empty").
+    Scene& resetToEmptyScene(std::string name = "Empty");
+    void requestLoad(int buildIndex);
+    std::shared_ptr<AsyncOperation> requestLoadAsync(int buildIndex);
+    // Builds and activates a scene now (start-up, tests); false with the error logged when it cannot be built.
+    bool loadNow(int buildIndex);
+    const std::string& lastLoadError() const { return lastLoadError_; }
+    void dontDestroyOnLoad(GameObject* go);
+
+    // ---- objects ----
+    GameObject* createObject(std::string name, Scene* scene = nullptr);
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Destroys at the end of this frame, or after `delay` seconds of game time.
+    void destroy(Object* target, float delay = 0);
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    int countWithTag(std::string_view tag) const;
+    // Live components of a class (and its subclasses), in creation order.
+    std::vector<Component*> componentsOf(const ClassInfo& info) const;
+    template <typename T>
+    std::vector<T*> findObjectsOfType() const;
+    template <typename T>
+    T* findObjectOfType() const;
+    // Every object of the running scenes, depth first.
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+
+    // ---- delayed calls ----
+    void schedule(Component& c, const MethodInfo& m, double delay, double repeat, Value arg);
+    void cancelCalls(const Component& c, std::string_view method);  // empty method: all
+    bool hasCalls(const Component& c, std::string_view method) const;
+    std::size_t pendingCalls() const { return timers_.size(); }
+
+    // ---- routines ----
+    RoutineHandle startRoutine(Component& owner, Routine routine, std::string name = {});
+    void stopRoutine(RoutineSlot& slot);
+    void stopRoutines(Component& owner);
+    std::size_t runningRoutines() const { return routines_.size(); }
+
+    // Runs fn guarded: a missing reference or other error is logged with the component and callback name.
+    template <typename F>
+    void guarded(Component& c, const char* callback, F&& fn);
+    // Delivers an event to every enabled component of an object (trigger, collision and pointer events).
+    template <typename F>
+    void sendToObject(GameObject& go, const char* callback, F&& fn);
+
+    // Engine bookkeeping for objects and components.
+    void objectCreated(GameObject& go);
+    void componentAdded(Component& c);
+    void tagChanged(GameObject& go, const std::string& oldTag);
+    void hierarchyChanged(GameObject& go);  // active flag or parent changed
+    void enabledChanged(Component& c);
+    static void logCallbackError(const Component& c, const char* callback, const char* kind, const char* what);
+
+private:
+    struct PhaseList {
+        std::vector<Component*> items;
+        std::vector<Component*> incoming;
+        void merge();
+        void drop();  // removes released components
+    };
+    struct Timer {
+        double due;
+        std::uint64_t seq;
+        ObjectRef target;
+        const MethodInfo* method;
+        Value arg;
+        double repeat;
+        bool cancelled;
+    };
+    struct TimerLater {
+        bool operator()(const Timer& a, const Timer& b) const {
+            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+        }
+    };
+    struct PendingDestroy {
+        ObjectRef target;
+        double due;
+    };
+    struct LoadRequest {
+        int index = -1;
+        std::shared_ptr<AsyncOperation> async;
+        std::unique_ptr<Scene> staged;
+        bool built = false;
+    };
+
+    void runPhase(PhaseList& list, std::uint32_t cb, void (Component::*fn)(), const char* name);
+    void runStarts();
+    void runPhysics();
+    void runTimers();
+    void runRoutines();
+    void resume(RoutineSlot& slot);
+    void finishRoutine(RoutineSlot& slot);
+    void advanceLoads();
+    void activatePendingScene();
+    std::unique_ptr<Scene> buildScene(int index, std::string& error);
+    void activateScene(std::unique_ptr<Scene> scene);
+    void runDestructions();
+    void activateBatch(std::vector<Component*>& batch);
+    void deactivate(std::vector<Component*>& batch, bool stopRoutines);
+    void destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& components);
+    void releaseComponentRecords(const std::vector<Component*>& gone);
+    void indexObject(GameObject& go, bool add);
+    void updateLiveness(Component& c);
+    void registerComponent(Component& c);
+    static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
+                                                 std::unordered_map<const Object*, Object*>& table,
+                                                 std::vector<Component*>& made);
+
+    Clock clock_;
+    std::vector<FrameHook*> hooks_;
+    BuildList buildList_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> kept_;
+    std::unique_ptr<Scene> templates_;
+    std::vector<std::unique_ptr<Scene>> retired_;
+    std::vector<LoadRequest> loads_;
+    std::string lastLoadError_;
+
+    PhaseList updates_, fixedUpdates_, lateUpdates_, guis_;
+    std::vector<Component*> startQueue_;
+    std::uint64_t nextSerial_ = 1;
+
+    std::vector<Timer> timers_;
+    std::uint64_t nextTimerSeq_ = 1;
+
+    std::vector<std::shared_ptr<RoutineSlot>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    bool routinesDirty_ = false;
+
+    std::vector<PendingDestroy> destroyQueue_;
+    std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+    std::unordered_map<const ClassInfo*, std::vector<Component*>> typeIndex_;
+
+    World* previous_ = nullptr;
+};
+
+template <typename T>
+std::vector<T*> World::findObjectsOfType() const {
+    std::vector<Component*> all = componentsOf(classInfoOf<T>());
+    std::vector<T*> out;
+    for (auto* c : all)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+T* World::findObjectOfType() const {
+    auto all = findObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+template <typename F>
+void World::guarded(Component& c, const char* callback, F&& fn) {
+    try {
+        fn();
+    } catch (const MissingReferenceError& e) {
+        logCallbackError(c, callback, "MissingReferenceError", e.what());
+    } catch (const std::exception& e) {
+        logCallbackError(c, callback, "Error", e.what());
+    } catch (...) {
+        logCallbackError(c, callback, "Error", "unknown error");
+    }
+}
+
+template <typename F>
+void World::sendToObject(GameObject& go, const char* callback, F&& fn) {
+    std::vector<Component*> targets;
+    for (auto& c : go.components())
+        if (c->isActiveAndEnabled()) targets.push_back(c.get());
+    for (auto* c : targets)
+        if (c->isActiveAndEnabled()) guarded(*c, callback, [&] { fn(*c); });
+}
+
+// Free functions in the style game code reads best.
+GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+void destroy(Object* target, float delay = 0);
+
+}  // namespace engine
