@@ -187,11 +187,11 @@ MethodInfo makeMethod(std::string name, F call, std::index_sequence<I...>) {
     m.paramTargets = {targetOf<A>()...};
     m.result = resultKind<R>();
     if constexpr (std::is_same_v<Bare<R>, Routine>) {
-        m.invokeRoutine = [call](Object* self, std::span<const Value> args) {
+        m.invokeRoutine = [call](Object* self, [[maybe_unused]] std::span<const Value> args) {
             return call(self, ArgTraits<Bare<A>>::from(args[I])...);
         };
     } else {
-        m.invoke = [call](Object* self, std::span<const Value> args) -> Value {
+        m.invoke = [call](Object* self, [[maybe_unused]] std::span<const Value> args) -> Value {
             if constexpr (std::is_void_v<R>) {
                 call(self, ArgTraits<Bare<A>>::from(args[I])...);
                 return Value{};

@@ -158,14 +158,21 @@ void World::runPhase(PhaseList& list, std::uint32_t, void (Component::*fn)(), co
 }
 
 void World::runStarts() {
-    // Starts may create components whose own starts then run in this same pass.
-    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i];
-        if (c->released_ || c->started_ || !c->live_) continue;
-        c->started_ = true;
-        guarded(*c, "start", [&] { c->start(); });
+    // Starts may create components whose own starts then run in this same step, after the current batch.
+    while (!startQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+            return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
+        });
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            if (c->released_ || c->started_ || !c->live_) continue;
+            c->started_ = true;
+            guarded(*c, "start", [&] { c->start(); });
+            // A component destroyed by an earlier start is released only at end of frame, so batch stays valid.
+        }
     }
-    startQueue_.clear();
 }
 
 void World::runPhysics() {

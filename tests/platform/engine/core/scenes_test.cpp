@@ -1,0 +1,180 @@
+// Scene loading, keeping objects across loads, and template copies.
+#include <gtest/gtest.h>
+
+#include "platform/engine/log/Log.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "platform/engine/time/Time.h"
+#include "platform/engine/world/World.h"
+#include "support/EngineTestComponents.h"
+
+using namespace engine;
+using enginetest::Linker;
+using enginetest::Recorder;
+using testing_support::clearTrace;
+using testing_support::trace;
+using testing_support::traceOf;
+using Strings = std::vector<std::string>;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+// A scene with one object carrying a recorder labelled after the scene.
+SceneBuilder recorderScene(const std::string& label) {
+    return [label](Scene& s, std::string&) {
+        Recorder::nextLabel = label;
+        s.createObject(label)->addComponent<Recorder>();
+        return true;
+    };
+}
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearTrace();
+        world.buildList().add("Menu", recorderScene("menu"));
+        world.buildList().add("Game", recorderScene("game"));
+        world.buildList().add("Broken", [](Scene&, std::string& e) {
+            e = "content/scenes/Broken.json: /Player: Mover.speed: expected a number";
+            return false;
+        });
+    }
+    World world;
+};
+}  // namespace
+
+TEST_F(Scenes, SynchronousLoadHappensAtStartOfNextFrame) {
+    ASSERT_TRUE(world.loadNow(0));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
+    world.tick(kFrame);
+    auto* menu = world.find("menu")->getComponent<Recorder>();
+    menu->invoke("ping", 5.0f);
+    menu->startRoutine(menu->ticker());
+    clearTrace();
+    SceneManager::loadScene("Game");
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    world.tick(kFrame);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+    // The old scene dies before the new one wakes; nothing of it runs again.
+    Strings head(trace().begin(), trace().begin() + 4);
+    EXPECT_EQ(head, (Strings{"menu.onDisable", "menu.onDestroy", "game.awake", "game.onEnable"}));
+    EXPECT_EQ(world.pendingCalls(), 0u);
+    EXPECT_EQ(world.runningRoutines(), 0u);
+    for (int i = 0; i < 400; ++i) world.tick(kFrame);
+    EXPECT_TRUE(traceOf("menu.").size() == 2u);
+}
+
+TEST_F(Scenes, LoadByPositionAndUnknownScenes) {
+    ScopedLogCapture log;
+    SceneManager::loadScene(1);
+    world.tick(kFrame);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+    SceneManager::loadScene("Nowhere");
+    SceneManager::loadScene(9);
+    world.tick(kFrame);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+    EXPECT_EQ(log.texts().size(), 2u);
+}
+
+TEST_F(Scenes, BrokenSceneIsLoggedAndDoesNotSwitch) {
+    ScopedLogCapture log;
+    world.loadNow(0);
+    SceneManager::loadScene("Broken");
+    world.tick(kFrame);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_EQ(log.texts()[0], "content/scenes/Broken.json: /Player: Mover.speed: expected a number");
+    EXPECT_NE(world.find("menu"), nullptr);
+}
+
+TEST_F(Scenes, AsynchronousLoadWithHeldBackActivation) {
+    world.loadNow(0);
+    auto op = SceneManager::loadSceneAsync("Game");
+    op->allowSceneActivation = false;
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+    for (int i = 0; i < 10; ++i) world.tick(kFrame);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    EXPECT_TRUE(traceOf("game.").empty());  // loaded objects get no callbacks before activation
+    EXPECT_EQ(world.find("game"), nullptr);
+    EXPECT_GT(traceOf("menu.update").size(), 5u);  // the old scene keeps running
+    op->allowSceneActivation = true;
+    world.tick(kFrame);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+}
+
+TEST_F(Scenes, RoutineWaitsForAsyncLoadAcrossTimeScaleZero) {
+    struct Loader : Component {
+        bool done = false;
+        Routine run() {
+            auto op = SceneManager::loadSceneAsync("Game");
+            op->allowSceneActivation = false;
+            while (op->progress() < 0.9f) co_await nextFrame();
+            done = true;
+        }
+    };
+    world.loadNow(0);
+    auto* l = world.find("menu")->addComponent<Loader>();
+    world.setTimeScale(0);
+    l->startRoutine(l->run());
+    for (int i = 0; i < 3; ++i) world.tick(kFrame);
+    EXPECT_TRUE(l->done);
+}
+
+TEST_F(Scenes, KeptObjectsSurviveLoads) {
+    world.loadNow(0);
+    GameObject* keeper = world.createObject("keeper");
+    Recorder::nextLabel = "keeper";
+    keeper->addComponent<Recorder>();
+    dontDestroyOnLoad(keeper);
+    SceneManager::loadScene("Game");
+    world.tick(kFrame);
+    EXPECT_EQ(world.find("keeper"), keeper);
+    EXPECT_TRUE(traceOf("keeper.onDestroy").empty());
+    EXPECT_EQ(world.find("menu"), nullptr);
+}
+
+TEST_F(Scenes, TemplateCopyRemapsInsideReferencesAndKeepsOutsideOnes) {
+    GameObject* outside = world.createObject("outside");
+    Scene& templates = world.templateScene();
+    GameObject* tmpl = templates.createObject("Zombie");
+    tmpl->setTag("Enemy");
+    GameObject* hand = templates.createObject("Hand");
+    hand->setParent(tmpl);
+    Recorder::nextLabel = "zombie";
+    auto* rec = tmpl->addComponent<Recorder>();
+    auto* link = tmpl->addComponent<Linker>();
+    link->target = Ref<GameObject>(hand);
+    link->recorder = Ref<Recorder>(rec);
+    link->list = {Ref<GameObject>(outside), Ref<GameObject>(tmpl)};
+    EXPECT_TRUE(traceOf("zombie.").empty());  // templates never run
+    EXPECT_EQ(world.countWithTag("Enemy"), 0);
+
+    GameObject* copy = world.instantiate(*tmpl, {1, 2, 3}, Quat::euler(0, 90, 0));
+    EXPECT_EQ(traceOf("zombie."), (Strings{"zombie.awake", "zombie.onEnable"}));  // at once
+    EXPECT_EQ(copy->transform().position(), (Vec3{1, 2, 3}));
+    EXPECT_NEAR(copy->transform().eulerAngles().y, 90.0f, 1e-3);
+    auto* copiedLink = copy->getComponent<Linker>();
+    ASSERT_NE(copiedLink, nullptr);
+    EXPECT_EQ(copiedLink->target.get(), copy->child(0));
+    EXPECT_EQ(copiedLink->recorder.get(), copy->getComponent<Recorder>());
+    EXPECT_EQ(copiedLink->list[0].get(), outside);
+    EXPECT_EQ(copiedLink->list[1].get(), copy);
+    EXPECT_EQ(link->target.get(), hand);  // the template is untouched
+    EXPECT_EQ(world.countWithTag("Enemy"), 1);
+    EXPECT_EQ(world.findObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST_F(Scenes, CopyOfInactiveTemplateWakesWhenShown) {
+    GameObject* tmpl = world.templateScene().createObject("Bullet");
+    tmpl->setActive(false);
+    Recorder::nextLabel = "bullet";
+    tmpl->addComponent<Recorder>();
+    GameObject* copy = world.instantiate(*tmpl, {0, 0, 0}, Quat::identity());
+    EXPECT_TRUE(traceOf("bullet.").empty());
+    copy->setActive(true);
+    EXPECT_EQ(traceOf("bullet."), (Strings{"bullet.awake", "bullet.onEnable"}));
+}
