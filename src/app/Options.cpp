@@ -1,0 +1,104 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+const char* usageText() {
+    return "Usage: twinform [OPTIONS]\n"
+           "\n"
+           "  --help                   show this help and exit\n"
+           "  --version                show the version and exit\n"
+           "  --headless               run without a window (fixed 1/60 s frames, no sound)\n"
+           "  --script FILE            with --headless: run an automation script (\"-\" reads standard input)\n"
+           "  --frames N               with --headless and no script: stop after N frames\n"
+           "  --data-dir DIR           keep settings and logs in DIR (default: XDG folders; or $TWINFORM_DATA_DIR)\n"
+           "  --content-dir DIR        read scenes and content files from DIR\n"
+           "  --seed N                 seed the random generator\n"
+           "  --platform android|desktop  which platform's rules apply (default: desktop)\n"
+           "  --offline                behave as if the device had no internet connection\n";
+}
+
+namespace {
+bool parseUnsigned(const char* s, std::uint64_t& out) {
+    auto end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end && p != s;
+}
+}  // namespace
+
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--content-dir") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.contentDir = v;
+        } else if (a == "--script") {
+            const char* v = value("a file (or -)");
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else if (a == "--seed") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            std::uint64_t n = 0;
+            if (!parseUnsigned(v, n)) {
+                error = "--seed needs a non-negative whole number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else if (a == "--frames") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            std::uint64_t n = 0;
+            if (!parseUnsigned(v, n)) {
+                error = "--frames needs a non-negative whole number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.frames = static_cast<long long>(n);
+        } else if (a == "--platform") {
+            const char* v = value("android or desktop");
+            if (!v) return std::nullopt;
+            std::string p = v;
+            if (p == "android")
+                o.platform = engine::RuntimePlatform::Android;
+            else if (p == "desktop")
+                o.platform = engine::RuntimePlatform::Desktop;
+            else {
+                error = "--platform must be android or desktop, not \"" + p + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!o.script.empty() && !o.headless) {
+        error = "--script needs --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

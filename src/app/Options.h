@@ -1,0 +1,29 @@
+#pragma once
+// The twinform command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/engine/app/Application.h"
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool offline = false;
+    std::string dataDir;  // empty: the XDG folders (or TWINFORM_DATA_DIR)
+    std::string contentDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<engine::RuntimePlatform> platform;
+    std::string script;  // "-" for standard input
+    long long frames = -1;  // headless runs stop after this many frames (-1: until the game quits)
+};
+
+// Parses argv; on a usage error returns nullopt and sets error.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+const char* usageText();
+
+}  // namespace app
