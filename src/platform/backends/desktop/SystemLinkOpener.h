@@ -1,0 +1,28 @@
+#pragma once
+// Hands links to the desktop's opener program (xdg-open) as one argument, never through a shell, so nothing
+// in a link can become a command. Only web, store and mail links are passed on: links come from downloaded
+// documents, and an opener given a file or custom-scheme address could start a local program.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/app/Application.h"
+
+namespace engine {
+
+class SystemLinkOpener : public LinkOpener {
+public:
+    explicit SystemLinkOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+    void open(const std::string& url) override;
+
+    // The schemes handed on; others are refused with an error line.
+    static bool allowed(const std::string& url);
+    // The process id of the last opener started (0 if none), for tests that wait for it.
+    int lastChild() const { return lastChild_; }
+
+private:
+    std::string program_;
+    int lastChild_ = 0;
+};
+
+}  // namespace engine

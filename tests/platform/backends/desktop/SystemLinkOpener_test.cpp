@@ -1,0 +1,66 @@
+#include "platform/backends/desktop/SystemLinkOpener.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/log/Log.h"
+
+namespace fs = std::filesystem;
+using engine::SystemLinkOpener;
+
+namespace {
+// A stand-in opener that writes its arguments, one per line, to a file.
+struct FakeOpener {
+    fs::path dir = fs::temp_directory_path() / ("tf-opener-" + std::to_string(::getpid()));
+    fs::path script = dir / "opener";
+    fs::path out = dir / "args";
+    FakeOpener() {
+        fs::create_directories(dir);
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string()
+                              << "'\n";
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    ~FakeOpener() { fs::remove_all(dir); }
+    std::string args() {
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+}  // namespace
+
+TEST(SystemLinkOpener, PassesTheLinkAsOneArgumentWithoutAShell) {
+    FakeOpener fake;
+    SystemLinkOpener opener(fake.script.string());
+    const std::string url = "https://example.com/a?b=1&c=$(touch x);rm -rf y";
+    opener.open(url);
+    ASSERT_GT(opener.lastChild(), 0);
+    int status = 0;
+    ::waitpid(opener.lastChild(), &status, 0);
+    EXPECT_EQ(fake.args(), url + "\n");
+    EXPECT_FALSE(fs::exists(fake.dir / "x"));
+}
+
+TEST(SystemLinkOpener, RefusesAddressesOutsideWebStoreAndMail) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    for (auto c : {Case{"https://play.google.com/store", true}, Case{"HTTP://x", true},
+                   Case{"market://details?id=com.a.b", true}, Case{"mailto:a@b.c", true},
+                   Case{"file:///etc/passwd", false}, Case{"/usr/bin/xterm", false}, Case{"javascript:x", false},
+                   Case{"https://a\nb", false}, Case{"", false}}) {
+        EXPECT_EQ(SystemLinkOpener::allowed(c.url), c.allowed) << c.url;
+    }
+    engine::ScopedLogCapture log;
+    SystemLinkOpener opener("/nonexistent/opener");
+    opener.open("file:///etc/passwd");
+    EXPECT_EQ(opener.lastChild(), 0);
+    ASSERT_EQ(log.texts().size(), 1u);
+}
