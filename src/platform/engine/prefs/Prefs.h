@@ -1,6 +1,7 @@
 #pragma once
 // Stored settings: integers, floats and strings by key. Reading an absent key, or one stored with another
-// type, gives 0, 0.0 or "" (or the given default). Every write is durable when it returns.
+// type, gives 0, 0.0 or "" (or the given default). Every write is durable when it returns; a write the
+// store cannot save is logged at error level and kept in memory (see SqlitePrefsStore).
 
 #include <memory>
 #include <string>
