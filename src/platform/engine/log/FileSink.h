@@ -1,0 +1,42 @@
+#pragma once
+// Appends each log line to a file, prefixed with a UTC time stamp and the level:
+//   2024-05-01T12:34:56.789Z [normal] text
+//   2024-05-01T12:34:56.789Z [error] text
+// Each line reaches the file with one write, so nothing sits in a buffer when the process dies, and lines
+// from several processes sharing the file do not interleave. Line breaks inside a text are written as "\n"
+// so that one write stays one line.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/log/Log.h"
+
+namespace engine {
+
+class FileSink : public LogSink {
+public:
+    // Opens (creating with mode 0600) or appends to the file; the folder must exist.
+    explicit FileSink(const std::filesystem::path& file);
+    ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    // False when the file could not be opened; the sink then drops lines. error() says why.
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    void write(LogLevel level, std::string_view line) override;
+
+    // The text written for one line, without the trailing line break (exposed for tests).
+    static std::string format(LogLevel level, std::string_view line, std::string_view timeStamp);
+    static std::string timeStampNow();
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+}  // namespace engine

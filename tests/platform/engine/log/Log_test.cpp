@@ -1,0 +1,136 @@
+// Log lines reach every sink whole, in order and with their level; the file sink appends stamped lines.
+
+#include "platform/engine/log/Log.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/log/FileSink.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "twinform-log-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path = tmpl;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::vector<std::string> fileLines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST(Log, CaptureSinkSeesWholeLinesInOrderWithLevels) {
+    ScopedLogCapture log;
+    Log::normal("initialized PlayerPrefManager");
+    Log::error("  spaced text kept as is  ");
+    Log::write(LogLevel::Normal, "");
+    Log::error("last");
+
+    const auto& lines = log.sink().lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"initialized PlayerPrefManager", "  spaced text kept as is  ", "", "last"}));
+    EXPECT_EQ(lines[0].level, LogLevel::Normal);
+    EXPECT_EQ(lines[1].level, LogLevel::Error);
+    EXPECT_EQ(lines[2].level, LogLevel::Normal);
+    EXPECT_EQ(lines[3].level, LogLevel::Error);
+}
+
+TEST(Log, EverySinkGetsEveryLineUntilRemoved) {
+    auto a = std::make_shared<CaptureSink>();
+    auto b = std::make_shared<CaptureSink>();
+    Log::addSink(a);
+    Log::addSink(b);
+    Log::normal("one");
+    Log::removeSink(a);
+    Log::normal("two");
+    Log::removeSink(b);
+    Log::normal("three");
+    EXPECT_EQ(a->texts(), std::vector<std::string>{"one"});
+    EXPECT_EQ(b->texts(), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(Log, LinesFromSeveralThreadsArriveWholeAndInEachThreadsOrder) {
+    ScopedLogCapture log;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 500; ++i) Log::normal("thread " + std::to_string(t) + " line " + std::to_string(i));
+        });
+    for (auto& th : threads) th.join();
+
+    auto texts = log.texts();
+    ASSERT_EQ(texts.size(), 2000u);
+    std::vector<int> next(4, 0);
+    std::regex shape(R"(thread (\d) line (\d+))");
+    for (const auto& line : texts) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
+        int t = std::stoi(m[1]);
+        EXPECT_EQ(std::stoi(m[2]), next[static_cast<std::size_t>(t)]++);
+    }
+}
+
+TEST(FileSink, FormatsStampLevelAndText) {
+    EXPECT_EQ(FileSink::format(LogLevel::Normal, "hello", "2024-05-01T12:00:00.000Z"),
+              "2024-05-01T12:00:00.000Z [normal] hello");
+    EXPECT_EQ(FileSink::format(LogLevel::Error, "bad thing", "T"), "T [error] bad thing");
+    EXPECT_EQ(FileSink::format(LogLevel::Normal, "two\nlines\r", "T"), "T [normal] two\\nlines\\r");
+    EXPECT_TRUE(std::regex_match(FileSink::timeStampNow(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
+        << FileSink::timeStampNow();
+}
+
+TEST(FileSink, AppendsOneStampedLinePerWriteAndKeepsEarlierLines) {
+    TempFolder dir;
+    fs::path file = dir.path / "twinform.log";
+    {
+        std::ofstream(file) << "from an earlier run\n";
+    }
+    auto sink = std::make_shared<FileSink>(file);
+    ASSERT_TRUE(sink->isOpen()) << sink->error();
+    Log::addSink(sink);
+    Log::normal("first");
+    Log::error("second");
+    Log::normal("multi\nline");
+    // Written straight through: visible before the sink is closed.
+    auto lines = fileLines(file);
+    Log::removeSink(sink);
+
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "from an earlier run");
+    const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)";
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(stamp + R"( \[normal\] first)"))) << lines[1];
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(stamp + R"( \[error\] second)"))) << lines[2];
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex(stamp + R"( \[normal\] multi\\nline)"))) << lines[3];
+}
+
+TEST(FileSink, UnopenableFileDropsLinesWithoutFailing) {
+    TempFolder dir;
+    FileSink sink(dir.path / "missing-folder" / "twinform.log");
+    EXPECT_FALSE(sink.isOpen());
+    EXPECT_FALSE(sink.error().empty());
+    sink.write(LogLevel::Error, "goes nowhere");
+    EXPECT_FALSE(fs::exists(dir.path / "missing-folder"));
+}
+
+}  // namespace
