@@ -20,11 +20,14 @@ int Random::range(int min, int max) {
 }
 
 float Random::range(float min, float max) {
-    if (max <= min) return min;
-    // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
+    if (!(max > min)) return min;
+    // 2^24 + 1 equally likely steps over [0, 1] inclusive, so both ends can come up.
     std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
-    float t = static_cast<float>(d(generator())) / static_cast<float>(1u << 24);
-    return min + (max - min) * t;
+    double t = static_cast<double>(d(generator())) / static_cast<double>(1u << 24);
+    // In double so that wide ranges (-FLT_MAX..FLT_MAX) do not overflow; the clamp keeps rounding from
+    // stepping past either end.
+    auto r = static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * t);
+    return r < min ? min : (r > max ? max : r);
 }
 
 float Random::value() { return range(0.0f, 1.0f); }

@@ -10,7 +10,7 @@ public:
     static void seed(std::uint64_t seed);
     // min <= r < max; returns min when max <= min.
     static int range(int min, int max);
-    // min <= r <= max.
+    // min <= r <= max (both ends can come up); returns min when max <= min.
     static float range(float min, float max);
     // 0 <= r <= 1.
     static float value();
