@@ -1,0 +1,77 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine/app/Application.h"
+#include "platform/engine/log/FileSink.h"
+#include "platform/engine/log/Log.h"
+#include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/prefs/SqlitePrefsStore.h"
+#include "platform/engine/random/Random.h"
+
+namespace app {
+
+std::string resolveContentDir(const std::string& option) {
+    if (!option.empty()) return option;
+    if (const char* env = std::getenv("TWINFORM_CONTENT_DIR"); env && *env) return env;
+    return TWINFORM_SOURCE_CONTENT_DIR;
+}
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    if (terminal_) engine::Log::removeSink(terminal_);
+    if (file_) engine::Log::removeSink(file_);
+    engine::Prefs::useStore(nullptr);
+}
+
+bool GameApp::setUp(std::string& error) {
+    paths_ = engine::DataPaths::resolve(options_.dataDir);
+    if (!paths_.createFolders(&error)) return false;
+
+    terminal_ = std::make_shared<engine::TerminalSink>();
+    engine::Log::addSink(terminal_);
+    auto file = std::make_shared<engine::FileSink>(paths_.logFile());
+    if (file->isOpen()) {
+        file_ = file;
+        engine::Log::addSink(file_);
+    } else {
+        engine::Log::error("Log file unavailable: " + file->error());
+    }
+
+    engine::Prefs::useStore(std::make_unique<engine::SqlitePrefsStore>(paths_.settingsFile()));
+
+    contentDir_ = resolveContentDir(options_.contentDir);
+    engine::Application::setContentPath(contentDir_);
+    engine::Application::setPersistentDataPath(paths_.dataDir.string());
+    if (options_.platform) engine::Application::setPlatform(*options_.platform);
+    if (options_.offline) engine::Application::setInternetReachability(engine::Reachability::NotReachable);
+    if (options_.seed) engine::Random::seed(*options_.seed);
+    return true;
+}
+
+int GameApp::run(engine::Backend& backend) {
+    std::string error;
+    if (!backend.open(error)) {
+        engine::Log::error(std::string("Cannot start the ") + backend.name() + " backend: " + error);
+        return 1;
+    }
+    engine::Application::setLinkOpener(backend.linkOpener());
+    if (world_.buildList().size() > 0)
+        world_.loadNow(0);
+    else
+        engine::Log::error("No scenes in the build list of " + contentDir_);
+    long long frames = 0;
+    while (!engine::Application::quitRequested()) {
+        if (!backend.pollEvents(world_)) break;
+        world_.tick(backend.nextFrameStep());
+        backend.present(world_);
+        ++frames;
+        if (options_.frames >= 0 && frames >= options_.frames) break;
+    }
+    engine::Application::setLinkOpener(nullptr);
+    return 0;
+}
+
+}  // namespace app

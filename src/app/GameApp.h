@@ -1,0 +1,42 @@
+#pragma once
+// Sets the process up from the command line (folders, log, stored settings, platform facts, scenes) and runs
+// the frame loop on a backend until the game quits.
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/engine/app/Backend.h"
+#include "platform/engine/app/DataPaths.h"
+#include "platform/engine/log/Log.h"
+#include "platform/engine/world/World.h"
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Folders, log sinks, the settings store and the platform facts; false with a message on failure.
+    bool setUp(std::string& error);
+    // The frame loop on the given backend; returns the process exit code.
+    int run(engine::Backend& backend);
+
+    engine::World& world() { return world_; }
+    const engine::DataPaths& paths() const { return paths_; }
+    const std::string& contentDir() const { return contentDir_; }
+
+private:
+    Options options_;
+    engine::DataPaths paths_;
+    std::string contentDir_;
+    engine::World world_;
+    std::shared_ptr<engine::LogSink> terminal_;
+    std::shared_ptr<engine::LogSink> file_;
+};
+
+// The content folder: --content-dir, else $TWINFORM_CONTENT_DIR, else the one the build came from.
+std::string resolveContentDir(const std::string& option);
+
+}  // namespace app
