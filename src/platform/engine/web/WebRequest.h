@@ -1,0 +1,113 @@
+#pragma once
+// Web requests: HTTP(S) GET and file addresses, on libcurl's non-blocking interface.
+//
+//     auto request = engine::WebRequest::get("https://example.org/doc.xml");
+//     co_await engine::waitFor(request);          // in a routine; the frame loop advances transfers
+//     if (request->error().empty()) use(request->text());
+//
+// A request starts when it is made and moves only when the frame loop calls WebRequests::advance() (step 7),
+// which never blocks. Every request has a connect timeout, a total timeout, a body size cap and a redirect cap.
+// Errors are text, never exceptions: a network failure gives libcurl's message, an HTTP status of 400 or more
+// the status line ("HTTP/1.1 404 Not Found"). Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/image/Image.h"
+
+namespace engine {
+
+struct WebRequestOptions {
+    // Values that are not positive (or not finite) fall back to the defaults: a limit is always in force.
+    double connectTimeoutSeconds = 10;
+    double totalTimeoutSeconds = 30;
+    std::size_t maxBodyBytes = 16u * 1024u * 1024u;
+    // 0 refuses any redirect; negative falls back to the default.
+    int maxRedirects = 5;
+};
+
+class WebRequests;
+
+class WebRequest {
+    struct PrivateTag {
+        explicit PrivateTag() = default;
+    };
+
+public:
+    // Starts a GET of an http, https or file address. Never null; a request that cannot even start is done at
+    // once with its error.
+    static std::shared_ptr<WebRequest> get(std::string url, WebRequestOptions options = {});
+
+    WebRequest(PrivateTag, std::string url, WebRequestOptions options);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    const std::string& url() const { return url_; }
+    const WebRequestOptions& options() const { return options_; }
+
+    // Finished: completed, failed, timed out or aborted.
+    bool isDone() const { return done_; }
+    // 0 to 1 while the body arrives (0 while its length is unknown); 1 once done.
+    float progress() const;
+    // "" on success.
+    const std::string& error() const { return error_; }
+    // The final HTTP status (0 for file addresses and for requests that got no answer).
+    long responseCode() const { return responseCode_; }
+
+    // The body received so far (all of it once done).
+    std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    // The body decoded as a PNG or JPEG image. nullopt (with *error set) while not done, after a failed
+    // request, or when the body is no image.
+    std::optional<Image> image(std::string* error = nullptr) const;
+
+    // Stops the transfer; the request is then done with the error "Request aborted". No effect once done.
+    void abort();
+
+private:
+    friend class WebRequests;
+    struct Transfer;
+
+    void start();
+    void finish(int curlResult);
+    void fail(std::string error);
+    void release();  // frees the transfer handle
+
+    std::string url_;
+    WebRequestOptions options_;
+    std::unique_ptr<Transfer> transfer_;
+    std::vector<std::uint8_t> bytes_;
+    std::string error_;
+    long responseCode_ = 0;
+    bool done_ = false;
+};
+
+// The pump of all requests of the process (one libcurl multi handle, made on first use).
+class WebRequests {
+public:
+    // Moves every transfer as far as it can go without waiting and completes the finished ones. Requests that
+    // nobody but the pump holds any more are aborted here. The frame loop calls this once a frame.
+    static void advance();
+    // Requests in flight.
+    static std::size_t pending();
+    // Aborts every request in flight (shutdown).
+    static void abortAll();
+    // Tests and tools: advances until the request is done or maxSeconds of real time have gone by, sleeping on
+    // the sockets between rounds. True when it is done.
+    static bool waitUntilDone(const WebRequest& request, double maxSeconds);
+
+    // While offline, new http and https requests fail at the next advance() with "Network is unreachable";
+    // file addresses still work. Lets tests and the --offline mode keep the game off the network.
+    static void setOffline(bool offline);
+    static bool offline();
+
+private:
+    friend class WebRequest;
+};
+
+}  // namespace engine
