@@ -1,0 +1,158 @@
+#include "app/driver/Session.h"
+
+#include <istream>
+
+#include "app/driver/Commands.h"
+#include "app/driver/Systems.h"
+#include "app/driver/testkit/DriverProbe.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/prefs/MemoryPrefsStore.h"
+#include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/random/Random.h"
+#include "platform/services/ads/AdCallLog.h"
+#include "platform/services/analytics/AnalyticsLog.h"
+#include "platform/services/packages/PackageManager.h"
+
+namespace driver {
+
+namespace {
+
+// The generator's own start value, so a session without `seed` runs as a freshly started game does.
+constexpr std::uint64_t kDefaultSeed = 0x7457696e666f726dULL;
+
+// Lets the session hand a store it shares with the caller to the Prefs facade, which owns its store.
+class SharedPrefsStore : public engine::PrefsStore {
+public:
+    explicit SharedPrefsStore(std::shared_ptr<engine::PrefsStore> s) : s_(std::move(s)) {}
+    std::optional<engine::PrefValue> get(const std::string& key) const override { return s_->get(key); }
+    void set(const std::string& key, const engine::PrefValue& value) override { s_->set(key, value); }
+    void remove(const std::string& key) override { s_->remove(key); }
+    void clear() override { s_->clear(); }
+
+private:
+    std::shared_ptr<engine::PrefsStore> s_;
+};
+
+}  // namespace
+
+Session::Session(std::ostream& out, const DriverOptions& options)
+    : out_(out),
+      options_(options),
+      capture_(std::make_shared<engine::CaptureSink>()),
+      world_(std::make_unique<engine::World>()),
+      resolver_(*world_) {
+    testkit::linkDriverProbe();
+    engine::Log::addSink(capture_);
+    if (options.prefs)
+        engine::Prefs::useStore(std::make_unique<SharedPrefsStore>(options.prefs));
+    else
+        engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+
+    // The headless platform: desktop rules, online, nothing installed, links recorded rather than opened.
+    engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
+    engine::Application::setInternetReachability(engine::Reachability::ViaLocalAreaNetwork);
+    engine::Application::setLinkOpener(nullptr);
+    engine::Application::clearOpenedLinks();
+    engine::Application::resetQuit();
+    engine::Random::seed(kDefaultSeed);
+    services::AdCallLog::clear();
+    services::AnalyticsLog::clear();
+    services::PackageManager::setInstalled({});
+
+    world_->makeCurrent();
+    systems::install(*world_);
+    mark();
+
+    if (!options.contentDir.empty()) {
+        try {
+            useContent(options.contentDir);
+        } catch (const ScriptError& e) {
+            out_ << "error: " << e.what() << "\n";
+            stopped_ = true;
+        }
+    }
+}
+
+Session::~Session() {
+    systems::uninstall(*world_);
+    world_.reset();
+    engine::Log::removeSink(capture_);
+    engine::Prefs::useStore(nullptr);
+}
+
+void Session::useContent(const std::filesystem::path& dir) {
+    std::filesystem::path p = dir;
+    if (p.is_relative() && !options_.scriptDir.empty()) p = options_.scriptDir / p;
+    std::string error;
+    if (!engine::installBuildList(*world_, p, error)) throw ScriptError(error);
+    contentDir_ = p;
+    engine::Application::setContentPath(p.string());
+}
+
+void Session::mark() {
+    marks_.log = capture_->lines().size();
+    marks_.events = services::AnalyticsLog::count();
+    marks_.adcalls = services::AdCallLog::count();
+    marks_.opened = engine::Application::openedLinks().size();
+    marks_.sounds = systems::sounds().size();
+}
+
+bool Session::runLine(std::string_view line, int number) {
+    if (stopped_) return false;
+    try {
+        if (auto command = parseLine(line, number)) executeCommand(*this, *command);
+    } catch (const ScriptError& e) {
+        out_ << "line " << number << ": error: " << e.what() << "\n";
+        stopped_ = true;
+        stoppedAt_ = number;
+    } catch (const std::exception& e) {
+        out_ << "line " << number << ": error: " << e.what() << "\n";
+        stopped_ = true;
+        stoppedAt_ = number;
+    }
+    out_.flush();
+    return !stopped_;
+}
+
+void Session::expectation(const Command& c, bool held, const std::string& query, const std::string& expected,
+                          const std::string& found, const std::vector<std::string>& context) {
+    ++expectations_;
+    if (held) return;
+    ++failures_;
+    out_ << "line " << c.line << ": FAIL " << query << ": expected " << expected << ", found " << found << "\n";
+    for (const auto& l : context) out_ << "    | " << l << "\n";
+}
+
+int Session::finish() {
+    const std::string name = options_.scriptName.empty() ? std::string("-") : options_.scriptName;
+    if (stopped_) {
+        out_ << name << ": stopped by the error"
+             << (stoppedAt_ > 0 ? " on line " + std::to_string(stoppedAt_) : std::string()) << " (" << expectations_
+             << " expectations checked, " << failures_ << " failed)\n";
+        out_.flush();
+        return kScriptError;
+    }
+    if (failures_ > 0) {
+        out_ << name << ": " << failures_ << " of " << expectations_ << " expectations failed\n";
+        out_.flush();
+        return kExpectationFailed;
+    }
+    out_ << name << ": all " << expectations_ << " expectations held\n";
+    out_.flush();
+    return kAllHeld;
+}
+
+int runDriverScript(std::istream& in, std::ostream& out, const DriverOptions& options) {
+    Session session(out, options);
+    std::string line;
+    int number = 0;
+    while (!session.stopped() && std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        session.runLine(line, number);
+    }
+    return session.finish();
+}
+
+}  // namespace driver

@@ -1,0 +1,39 @@
+#pragma once
+// The driver's hands on the engine's input, UI, physics and audio systems, gathered in one place so the
+// commands and queries do not depend on how those systems are laid out.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Collider;
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace driver::systems {
+
+// Installs the frame systems a headless world runs with (input and UI, physics, audio).
+void install(engine::World& world);
+void uninstall(engine::World& world);
+
+// Pointer on a UI element; delivered in the next frame's input step.
+void tap(engine::GameObject& target);
+void press(engine::GameObject& target);
+void release(engine::GameObject& target);
+
+// Named buttons of the touch controls, keys by code, mouse buttons.
+void button(const std::string& name, bool down);
+void key(int code, bool down);
+void mouse(int button, bool down);
+
+// The collider an object delivers trigger and collision events with; null when it has none.
+engine::Collider* colliderOf(engine::GameObject& go);
+
+// One-shot sounds played since the session started, by clip name.
+std::vector<std::string> sounds();
+
+// "locked hidden" or "free shown".
+std::string cursor();
+
+}  // namespace driver::systems
