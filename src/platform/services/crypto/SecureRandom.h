@@ -1,0 +1,17 @@
+#pragma once
+// Cryptographically secure random bytes from OpenSSL's generator (seeded by the operating system). Not the
+// game's seedable generator: this one is for salts, vectors and keys and can never be replayed.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace services::crypto {
+
+class SecureRandom {
+public:
+    // Fills out; false (with out cleared to zeros) if the generator could not deliver.
+    static bool fill(std::span<std::uint8_t> out);
+};
+
+}  // namespace services::crypto
