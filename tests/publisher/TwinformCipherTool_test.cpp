@@ -1,0 +1,219 @@
+// Runs the built twinform-cipher command as the publisher would: standard input in, standard output out.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-cipher";
+const std::string kFixtures = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/cipher/";
+const std::string kPass = "Zq7Lm2Xp9Rt4Vb8N";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class TwinformCipherTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("twinform-cipher-test-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Runs the tool with exactly the given arguments and environment (nothing inherited).
+    ToolRun run(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env) {
+        const fs::path in = dir_ / "in";
+        const fs::path out = dir_ / "out";
+        const fs::path err = dir_ / "err";
+        writeFile(in, input);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> argvStrings = {kTool};
+        argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argvStrings) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<std::string> envStrings = env;
+        std::vector<char*> envp;
+        for (auto& e : envStrings) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        ToolRun result;
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) {
+            return result;
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = readFile(out);
+        result.err = readFile(err);
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(TwinformCipherTool, DecryptsAFixtureWithThePassPhraseFromTheEnvironment) {
+    const ToolRun r = run({"decrypt"}, readFile(kFixtures + "xml5k.b64"), {"TWINFORM_PASS_PHRASE=" + kPass});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, readFile(kFixtures + "xml5k.plain"));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(TwinformCipherTool, PassFileFirstLineWinsOverTheEnvironment) {
+    writeFile(dir_ / "pass", kPass + "\nsecond line ignored\n");
+    const ToolRun r = run({"decrypt", "--pass-file", (dir_ / "pass").string()}, readFile(kFixtures + "utf8.b64"),
+                      {"TWINFORM_PASS_PHRASE=WrongWrongWrong1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, readFile(kFixtures + "utf8.plain"));
+
+    writeFile(dir_ / "pass-crlf", kPass + "\r\n");
+    const ToolRun crlf = run({"decrypt", "--pass-file=" + (dir_ / "pass-crlf").string()}, readFile(kFixtures + "a.b64"), {});
+    EXPECT_EQ(crlf.exitCode, 0) << crlf.err;
+    EXPECT_EQ(crlf.out, "a");
+}
+
+TEST_F(TwinformCipherTool, EncryptsWithGivenSaltAndVectorToTheFixture) {
+    // vectors.tsv row of ascii33: salt, vector, Base64.
+    std::istringstream rows(readFile(kFixtures + "vectors.tsv"));
+    std::string line;
+    bool found = false;
+    while (std::getline(rows, line)) {
+        if (line.rfind("ascii33\t", 0) != 0) {
+            continue;
+        }
+        found = true;
+        std::istringstream fields(line);
+        std::string name, salt, iv, b64;
+        std::getline(fields, name, '\t');
+        std::getline(fields, salt, '\t');
+        std::getline(fields, iv, '\t');
+        std::getline(fields, b64, '\t');
+        const ToolRun r = run({"encrypt", "--salt", salt, "--iv", iv}, readFile(kFixtures + "ascii33.plain"),
+                          {"TWINFORM_PASS_PHRASE=" + kPass});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, b64 + "\n");
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(TwinformCipherTool, EncryptThenDecryptGivesTheInputBack) {
+    const std::string text = "<root>\n  <IDs NativePopupCount=\"1\" Package1=\"http://h/a.b.png\"/>\n</root>\n";
+    const std::vector<std::string> env = {"TWINFORM_PASS_PHRASE=AbCdEfGh12345678"};
+    const ToolRun enc = run({"encrypt"}, text, env);
+    ASSERT_EQ(enc.exitCode, 0) << enc.err;
+    ASSERT_EQ(enc.out.back(), '\n');
+    const ToolRun dec = run({"decrypt"}, enc.out, env);
+    EXPECT_EQ(dec.exitCode, 0) << dec.err;
+    EXPECT_EQ(dec.out, text);
+    // An empty text is a valid document, not a failure.
+    const ToolRun emptyEnc = run({"encrypt"}, "", env);
+    ASSERT_EQ(emptyEnc.exitCode, 0);
+    const ToolRun emptyDec = run({"decrypt"}, emptyEnc.out, env);
+    EXPECT_EQ(emptyDec.exitCode, 0) << emptyDec.err;
+    EXPECT_EQ(emptyDec.out, "");
+}
+
+struct FailCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;  // fixture file under cipher/, or literal text when it starts with '='
+    std::vector<std::string> env;
+    int exitCode;
+    std::string errContains;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwinformCipherToolFailure : public TwinformCipherTool, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(TwinformCipherToolFailure, ExitCodeAndMessage) {
+    const FailCase& c = GetParam();
+    const std::string input = c.input.rfind('=', 0) == 0 ? c.input.substr(1) : readFile(kFixtures + c.input);
+    const ToolRun r = run(c.args, input, c.env);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.errContains), std::string::npos) << r.err;
+}
+
+const std::string kEnv = "TWINFORM_PASS_PHRASE=Zq7Lm2Xp9Rt4Vb8N";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwinformCipherToolFailure,
+    ::testing::Values(
+        FailCase{"wrongPass", {"decrypt"}, "ascii32.b64", {"TWINFORM_PASS_PHRASE=Zq7Lm2Xp9Rt4Vb8M"}, 1, "wrong pass phrase"},
+        FailCase{"wrongPassValidPadding", {"decrypt"}, "negative/wrong_pass_valid_padding.b64",
+                 {"TWINFORM_PASS_PHRASE=WrongPass0000330"}, 1, "not UTF-8"},
+        FailCase{"notBase64", {"decrypt"}, "negative/urlsafe_alphabet.b64", {kEnv}, 1, "not Base64"},
+        FailCase{"tooShort", {"decrypt"}, "negative/short48.b64", {kEnv}, 1, "too short"},
+        FailCase{"raggedCipher", {"decrypt"}, "negative/truncated.b64", {kEnv}, 1, "32-byte blocks"},
+        FailCase{"encryptNotUtf8", {"encrypt"}, "=\xff\xfe", {kEnv}, 1, "not UTF-8"},
+        FailCase{"noPassPhrase", {"decrypt"}, "a.b64", {}, 2, "no pass phrase"},
+        FailCase{"emptyEnvPass", {"decrypt"}, "a.b64", {"TWINFORM_PASS_PHRASE="}, 2, "is empty"},
+        FailCase{"missingPassFile", {"decrypt", "--pass-file", "/nonexistent/pass"}, "a.b64", {kEnv}, 2,
+                 "cannot read the pass file"},
+        FailCase{"passOnCommandLine", {"decrypt", "--pass", "Zq7Lm2Xp9Rt4Vb8N"}, "a.b64", {}, 2,
+                 "never taken from the command line"},
+        FailCase{"noCommand", {}, "a.b64", {kEnv}, 2, "give a command"},
+        FailCase{"twoCommands", {"encrypt", "decrypt"}, "a.b64", {kEnv}, 2, "one command"},
+        FailCase{"unknownCommand", {"scramble"}, "a.b64", {kEnv}, 2, "unknown command"},
+        FailCase{"passFileWithoutValue", {"decrypt", "--pass-file"}, "a.b64", {kEnv}, 2, "needs a value"},
+        FailCase{"saltWithoutIv", {"encrypt", "--salt", std::string(64, '0')}, "=x", {kEnv}, 2, "both"},
+        FailCase{"shortSalt", {"encrypt", "--salt", "00", "--iv", std::string(64, '0')}, "=x", {kEnv}, 2, "64 hexadecimal"},
+        FailCase{"saltOnDecrypt", {"decrypt", "--salt", std::string(64, '0'), "--iv", std::string(64, '0')}, "a.b64",
+                 {kEnv}, 2, "only apply to encrypt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TwinformCipherTool, HelpExitsZeroAndNamesBothSources) {
+    const ToolRun r = run({"--help"}, "", {});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("--pass-file"), std::string::npos);
+    EXPECT_NE(r.out.find("TWINFORM_PASS_PHRASE"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// twinform-cipher: enciphers or deciphers a document for the publisher layer, standard input to standard output.
+// The pass phrase is read from a file or the environment, never from the command line, where other users of
+// the machine could see it in the process list.
+
+#include "publisher/sdk/StringCipher.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+constexpr std::size_t kMaxInput = 64 * 1024 * 1024;
+
+const char kUsageText[] =
+    "usage: twinform-cipher encrypt|decrypt [--pass-file FILE] [--salt HEX --iv HEX]\n"
+    "\n"
+    "Reads standard input and writes standard output.\n"
+    "  encrypt   enciphers UTF-8 text into the publisher's Base64 form (one line, ending in a line feed)\n"
+    "  decrypt   deciphers the Base64 form (white space ignored) into the exact original text\n"
+    "\n"
+    "The pass phrase is the first line of FILE given with --pass-file (its line ending removed), or else the\n"
+    "value of the environment variable TWINFORM_PASS_PHRASE. It is never taken from the command line.\n"
+    "\n"
+    "  --salt HEX --iv HEX   encrypt with this salt and vector (64 hex digits each) instead of random ones,\n"
+    "                        for reproducible output; never reuse them for a different text\n"
+    "  --help                show this text\n"
+    "\n"
+    "Exit status: 0 done, 1 wrong pass phrase or malformed input, 2 usage error.\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "twinform-cipher: " << message << "\n" << "Try 'twinform-cipher --help'.\n";
+    return kUsage;
+}
+
+int failure(const std::string& message) {
+    std::cerr << "twinform-cipher: " << message << "\n";
+    return kFailed;
+}
+
+std::optional<std::vector<std::uint8_t>> parseHex32(std::string_view hex) {
+    if (hex.size() != 64) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> out;
+    out.reserve(32);
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]);
+        const int lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    return out;
+}
+
+bool readAll(std::FILE* in, std::string& out) {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), in)) > 0) {
+        if (out.size() + n > kMaxInput) {
+            return false;
+        }
+        out.append(buffer, n);
+    }
+    return !std::ferror(in);
+}
+
+struct Options {
+    std::string command;
+    std::optional<std::string> passFile;
+    std::optional<std::string> saltHex;
+    std::optional<std::string> ivHex;
+    bool help = false;
+};
+
+// Fills options; gives an error message on a usage error.
+std::optional<std::string> parseArguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto takeValue = [&](std::string_view name, std::optional<std::string>& into) -> std::optional<std::string> {
+            const std::string prefix = std::string(name) + "=";
+            if (arg.substr(0, prefix.size()) == prefix) {
+                into = std::string(arg.substr(prefix.size()));
+            } else if (i + 1 < argc) {
+                into = argv[++i];
+            } else {
+                return std::string(name) + " needs a value";
+            }
+            return std::nullopt;
+        };
+        auto is = [&](std::string_view name) { return arg == name || arg.substr(0, name.size() + 1) == std::string(name) + "="; };
+        std::optional<std::string> error;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (is("--pass-file")) {
+            error = takeValue("--pass-file", options.passFile);
+        } else if (is("--salt")) {
+            error = takeValue("--salt", options.saltHex);
+        } else if (is("--iv")) {
+            error = takeValue("--iv", options.ivHex);
+        } else if (arg == "encrypt" || arg == "decrypt") {
+            if (!options.command.empty()) {
+                error = "give one command, encrypt or decrypt";
+            }
+            options.command = std::string(arg);
+        } else if (arg.substr(0, 6) == "--pass") {
+            error = "unknown option " + std::string(arg) +
+                    " (the pass phrase is never taken from the command line: use --pass-file FILE or "
+                    "TWINFORM_PASS_PHRASE)";
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option " + std::string(arg);
+        } else {
+            error = "unknown command " + std::string(arg);
+        }
+        if (error) {
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+// The pass phrase, or an error message (a usage error: nothing was enciphered or deciphered yet).
+std::optional<std::string> readPassPhrase(const Options& options, std::string& passPhrase) {
+    if (options.passFile) {
+        std::ifstream in(*options.passFile, std::ios::binary);
+        if (!in) {
+            return "cannot read the pass file " + *options.passFile;
+        }
+        std::getline(in, passPhrase);
+        if (!passPhrase.empty() && passPhrase.back() == '\r') {
+            passPhrase.pop_back();
+        }
+        if (passPhrase.empty()) {
+            return "the first line of the pass file " + *options.passFile + " is empty";
+        }
+        return std::nullopt;
+    }
+    const char* env = std::getenv("TWINFORM_PASS_PHRASE");
+    if (env == nullptr) {
+        return "no pass phrase: give --pass-file FILE or set TWINFORM_PASS_PHRASE";
+    }
+    passPhrase = env;
+    if (passPhrase.empty()) {
+        return "TWINFORM_PASS_PHRASE is empty";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto error = parseArguments(argc, argv, options)) {
+        return usageError(*error);
+    }
+    if (options.help) {
+        std::cout << kUsageText;
+        return kOk;
+    }
+    if (options.command.empty()) {
+        return usageError("give a command, encrypt or decrypt");
+    }
+    std::vector<std::uint8_t> salt;
+    std::vector<std::uint8_t> iv;
+    if (options.saltHex || options.ivHex) {
+        if (options.command != "encrypt") {
+            return usageError("--salt and --iv only apply to encrypt");
+        }
+        if (!options.saltHex || !options.ivHex) {
+            return usageError("give both --salt and --iv, or neither");
+        }
+        const auto s = parseHex32(*options.saltHex);
+        const auto v = parseHex32(*options.ivHex);
+        if (!s || !v) {
+            return usageError("--salt and --iv take 64 hexadecimal digits each");
+        }
+        salt = *s;
+        iv = *v;
+    }
+    std::string passPhrase;
+    if (const auto error = readPassPhrase(options, passPhrase)) {
+        return usageError(*error);
+    }
+
+    std::string input;
+    if (!readAll(stdin, input)) {
+        return failure("cannot read standard input (or it is larger than 64 MiB)");
+    }
+
+    std::string output;
+    if (options.command == "decrypt") {
+        const auto result = PlomaraAdSdk::StringCipher::TryDecrypt(input, passPhrase, output);
+        if (result != PlomaraAdSdk::StringCipher::Failure::None) {
+            return failure(std::string("cannot decipher the input: ") + PlomaraAdSdk::StringCipher::describe(result));
+        }
+    } else {
+        output = salt.empty() ? PlomaraAdSdk::StringCipher::Encrypt(input, passPhrase)
+                              : PlomaraAdSdk::StringCipher::Encrypt(input, passPhrase, salt, iv);
+        if (output.empty()) {
+            return failure("cannot encipher the input: it is not UTF-8 text (or the random source failed)");
+        }
+        output.push_back('\n');
+    }
+    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
+        return failure("cannot write standard output");
+    }
+    return kOk;
+}
