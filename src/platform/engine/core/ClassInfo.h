@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -148,10 +149,21 @@ const RefTarget* targetOf() {
         return nullptr;
 }
 
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using Inner = T;
+};
+
 template <typename R>
 Value toValue(R&& r) {
     using B = Bare<R>;
-    if constexpr (std::is_same_v<B, bool> || std::is_same_v<B, int> || std::is_same_v<B, float> ||
+    if constexpr (IsOptional<B>::value) {
+        // "none" reads as an empty value.
+        if (!r) return Value{};
+        return toValue(*r);
+    } else if constexpr (std::is_same_v<B, bool> || std::is_same_v<B, int> || std::is_same_v<B, float> ||
                   std::is_same_v<B, std::string> || std::is_same_v<B, Vec3>)
         return Value(std::forward<R>(r));
     else if constexpr (std::is_same_v<B, double>)
@@ -169,7 +181,8 @@ Value toValue(R&& r) {
 template <typename R>
 constexpr ValueKind resultKind() {
     using B = Bare<R>;
-    if constexpr (std::is_void_v<B>) return ValueKind::None;
+    if constexpr (IsOptional<B>::value) return resultKind<typename IsOptional<B>::Inner>();
+    else if constexpr (std::is_void_v<B>) return ValueKind::None;
     else if constexpr (std::is_same_v<B, bool>) return ValueKind::Bool;
     else if constexpr (std::is_same_v<B, int>) return ValueKind::Int;
     else if constexpr (std::is_same_v<B, float> || std::is_same_v<B, double>) return ValueKind::Float;
@@ -209,6 +222,14 @@ template <typename T, typename R, typename... A>
 MethodInfo bindMethod(std::string name, R (T::*fn)(A...)) {
     auto call = [fn](Object* self, auto&&... args) -> R {
         return (static_cast<T*>(self)->*fn)(std::forward<decltype(args)>(args)...);
+    };
+    return detail::makeMethod<R, decltype(call), A...>(std::move(name), call, std::index_sequence_for<A...>{});
+}
+
+template <typename T, typename R, typename... A>
+MethodInfo bindMethod(std::string name, R (T::*fn)(A...) const) {
+    auto call = [fn](Object* self, auto&&... args) -> R {
+        return (static_cast<const T*>(self)->*fn)(std::forward<decltype(args)>(args)...);
     };
     return detail::makeMethod<R, decltype(call), A...>(std::move(name), call, std::index_sequence_for<A...>{});
 }
