@@ -18,9 +18,10 @@ std::string resolveContentDir(const std::string& option) {
     return TWINFORM_SOURCE_CONTENT_DIR;
 }
 
-GameApp::GameApp(Options options) : options_(std::move(options)) {}
+GameApp::GameApp(Options options) : options_(std::move(options)) { world_.addHook(&web_); }
 
 GameApp::~GameApp() {
+    engine::WebRequests::abortAll();
     if (terminal_) engine::Log::removeSink(terminal_);
     if (file_) engine::Log::removeSink(file_);
     engine::Prefs::useStore(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/engine/app/Backend.h"
 #include "platform/engine/app/DataPaths.h"
 #include "platform/engine/log/Log.h"
+#include "platform/engine/web/WebRequestsHook.h"
 #include "platform/engine/world/World.h"
 
 namespace app {
@@ -32,6 +33,7 @@ private:
     engine::DataPaths paths_;
     std::string contentDir_;
     engine::World world_;
+    engine::WebRequestsHook web_;
     std::shared_ptr<engine::LogSink> terminal_;
     std::shared_ptr<engine::LogSink> file_;
 };

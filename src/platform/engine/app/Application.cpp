@@ -1,5 +1,7 @@
 #include "platform/engine/app/Application.h"
 
+#include "platform/engine/web/WebRequest.h"
+
 namespace engine {
 
 namespace {
@@ -45,6 +47,10 @@ int Application::sleepTimeout() { return state().sleepTimeout; }
 void Application::setSleepTimeout(int value) { state().sleepTimeout = value; }
 
 Reachability Application::internetReachability() { return state().reachability; }
-void Application::setInternetReachability(Reachability r) { state().reachability = r; }
+void Application::setInternetReachability(Reachability r) {
+    state().reachability = r;
+    // An unreachable network means no request goes out, whatever code asks (tests and --offline rely on it).
+    WebRequests::setOffline(r == Reachability::NotReachable);
+}
 
 }  // namespace engine
