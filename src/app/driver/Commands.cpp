@@ -292,6 +292,7 @@ void executeCommand(Session& s, const Command& c) {
         case CommandKind::PrefsSet: prefsSet(c); break;
         case CommandKind::PrefsGet: printPref(s, c.words.at(0)); break;
         case CommandKind::Load: {
+            s.requireBuildList();
             int index = w.buildList().indexOf(c.words.at(0));
             if (index < 0)
                 throw ScriptError("there is no scene \"" + c.words.at(0) + "\" in the build list (scenes: " +
@@ -300,6 +301,7 @@ void executeCommand(Session& s, const Command& c) {
             break;
         }
         case CommandKind::LoadIndex:
+            s.requireBuildList();
             if (c.count >= w.buildList().size())
                 throw ScriptError("there is no scene #" + std::to_string(c.count) + " in the build list (it has " +
                                   std::to_string(w.buildList().size()) + ")");

@@ -7,10 +7,14 @@
 // is reported), 2 a script or scene error (reported with its line; the script stops there).
 // The command language is described in Script.h and in the README's driver section.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/engine/app/Application.h"
 
 namespace engine {
 class PrefsStore;
@@ -20,7 +24,8 @@ namespace driver {
 
 struct DriverOptions {
     // The content folder whose build.json gives the scenes `load` can name. Empty: no build list (only
-    // `load empty`, `new` and `content DIR` then).
+    // `load empty`, `new` and `content DIR` then). A folder whose build list does not load is reported when a
+    // script first loads a scene from it.
     std::filesystem::path contentDir;
     // The stored-settings store the session uses (the real one when the game was given a data folder);
     // null: a fresh in-memory store. The session shares it; `prefs clear` clears it.
@@ -29,6 +34,11 @@ struct DriverOptions {
     std::string scriptName = "-";
     // Where relative folders named by `content DIR` are found; empty: the working folder.
     std::filesystem::path scriptDir;
+    // The platform facts a session starts with (the command line's --platform, --offline and --seed); the
+    // script's `platform`, `network` and `seed` change them. Default: desktop, online, the generator's own seed.
+    engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+    bool offline = false;
+    std::optional<std::uint64_t> seed;
 };
 
 enum ExitCode { kAllHeld = 0, kExpectationFailed = 1, kScriptError = 2 };

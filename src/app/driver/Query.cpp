@@ -60,7 +60,14 @@ DValue valueOf(Session& s, const Target& t) {
     Node n = s.resolver().resolve(t);
     if (n.kind == Node::Kind::Field || n.kind == Node::Kind::Value) return s.resolver().read(n);
     if (n.kind == Node::Kind::StaticClass) throw ScriptError("value needs a field, not the class \"" + t.text + "\"");
-    // An object or component: its "value" field (a slider's value).
+    // An object or component: its "value" field (a slider's value), else the reference itself.
+    Node target = s.resolver().follow(n);
+    if (target.kind == Node::Kind::Object || target.kind == Node::Kind::Component) {
+        Component* c = target.component();
+        bool hasValue = c ? Resolver::hasField(*c, "value")
+                          : fieldHolder(s.resolver().objectOf(target), "value", t.text, false) != nullptr;
+        if (!hasValue) return DValue::object(target.ref);
+    }
     return widgetField(s, t, "value", "value", false);
 }
 

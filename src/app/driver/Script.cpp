@@ -644,9 +644,11 @@ Command parseCommand(Reader& r, std::string_view verb) {
                 throw ScriptError("call needs TARGET.METHOD, not \"" + t.text + "\"");
             c.method = t.steps.back().name;
             t.steps.pop_back();
+            t.text.resize(t.text.size() - c.method.size() - 1);
         } else if (t.base.kind == TargetBase::Kind::Static) {
             c.method = t.base.member;
             t.base.member.clear();
+            t.text.resize(t.text.size() - c.method.size() - 1);
         } else {
             throw ScriptError("call needs TARGET.METHOD, not \"" + t.text + "\"");
         }

@@ -50,12 +50,13 @@ Session::Session(std::ostream& out, const DriverOptions& options)
         engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
 
     // The headless platform: desktop rules, online, nothing installed, links recorded rather than opened.
-    engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
-    engine::Application::setInternetReachability(engine::Reachability::ViaLocalAreaNetwork);
+    engine::Application::setPlatform(options.platform);
+    engine::Application::setInternetReachability(options.offline ? engine::Reachability::NotReachable
+                                                                  : engine::Reachability::ViaLocalAreaNetwork);
     engine::Application::setLinkOpener(nullptr);
     engine::Application::clearOpenedLinks();
     engine::Application::resetQuit();
-    engine::Random::seed(kDefaultSeed);
+    engine::Random::seed(options.seed.value_or(kDefaultSeed));
     services::AdCallLog::clear();
     services::AnalyticsLog::clear();
     services::PackageManager::setInstalled({});
@@ -68,8 +69,8 @@ Session::Session(std::ostream& out, const DriverOptions& options)
         try {
             useContent(options.contentDir);
         } catch (const ScriptError& e) {
-            out_ << "error: " << e.what() << "\n";
-            stopped_ = true;
+            // Scripts that build their scene with `new` do not need it; a `load` reports it.
+            contentError_ = e.what();
         }
     }
 }
@@ -87,7 +88,12 @@ void Session::useContent(const std::filesystem::path& dir) {
     std::string error;
     if (!engine::installBuildList(*world_, p, error)) throw ScriptError(error);
     contentDir_ = p;
+    contentError_.clear();
     engine::Application::setContentPath(p.string());
+}
+
+void Session::requireBuildList() const {
+    if (!contentError_.empty()) throw ScriptError("the content folder has no usable build list: " + contentError_);
 }
 
 void Session::mark() {

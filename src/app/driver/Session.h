@@ -40,6 +40,8 @@ public:
 
     // Replaces the build list with the one of a content folder (relative: to the script's folder).
     void useContent(const std::filesystem::path& dir);
+    // Throws the reason the session's content folder gave no build list, if it did not.
+    void requireBuildList() const;
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
     // Where `mark` last put each record list; log, event, call, link and sound queries look after it.
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<engine::World> world_;
     Resolver resolver_;
     std::filesystem::path contentDir_;
+    std::string contentError_;
     Marks marks_;
     std::size_t logPrinted_ = 0;
     DValue lastResult_;

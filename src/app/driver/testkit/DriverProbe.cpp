@@ -2,10 +2,12 @@
 
 #include "platform/engine/app/Application.h"
 #include "platform/engine/log/Log.h"
+#include "platform/engine/random/Random.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
 #include "platform/services/ads/AdCallLog.h"
 #include "platform/services/analytics/AnalyticsLog.h"
+#include "platform/services/packages/PackageManager.h"
 
 namespace driver::testkit {
 
@@ -189,6 +191,16 @@ DriverProbe* DriverStatics::probe() {
     return all.empty() ? nullptr : all.front();
 }
 
+std::string DriverStatics::platform() { return engine::Application::isAndroid() ? "android" : "desktop"; }
+
+bool DriverStatics::online() {
+    return engine::Application::internetReachability() != engine::Reachability::NotReachable;
+}
+
+bool DriverStatics::installed(std::string id) { return services::PackageManager::isInstalled(id); }
+
+int DriverStatics::roll(int below) { return engine::Random::range(0, below); }
+
 TF_STATICS("DriverStatics", [](engine::StaticClassBuilder& s) {
     s.fields([](engine::FieldVisitor& v) {
         v.field("counter", DriverStatics::counter);
@@ -197,6 +209,10 @@ TF_STATICS("DriverStatics", [](engine::StaticClassBuilder& s) {
     });
     s.method("bump", &DriverStatics::bump);
     s.property("Probe", &DriverStatics::probe);
+    s.property("Platform", &DriverStatics::platform);
+    s.property("Online", &DriverStatics::online);
+    s.method("installed", &DriverStatics::installed);
+    s.method("roll", &DriverStatics::roll);
 });
 
 }  // namespace driver::testkit

@@ -125,6 +125,11 @@ struct DriverStatics {
     static bool armed;
     static int bump(int by);
     static DriverProbe* probe();
+    // The platform facts the driver sets, read back as game code sees them.
+    static std::string platform();
+    static bool online();
+    static bool installed(std::string id);
+    static int roll(int below);
 };
 
 }  // namespace driver::testkit
