@@ -56,7 +56,6 @@ void DriverProbe::visitFields(engine::FieldVisitor& v) {
     v.field("triggers", triggers);
     v.field("collisions", collisions);
     v.field("taps", taps);
-    v.field("value", value);
 }
 
 void DriverProbe::start() { engine::Log::normal("DriverProbe " + label + " started"); }

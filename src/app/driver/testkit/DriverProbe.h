@@ -82,7 +82,6 @@ public:
     int triggers = 0;
     int collisions = 0;
     int taps = 0;
-    float value = 0.5f;
 
     void visitFields(engine::FieldVisitor& v) override;
 
