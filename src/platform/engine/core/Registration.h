@@ -17,6 +17,12 @@
 
 namespace engine {
 
+// Event callbacks a class overrides, beside the lifecycle bits of ClassInfo.h.
+inline constexpr std::uint32_t CbPointerDown = 1u << 9;
+inline constexpr std::uint32_t CbPointerUp = 1u << 10;
+inline constexpr std::uint32_t CbPointerClick = 1u << 11;
+inline constexpr std::uint32_t CbPointerAny = CbPointerDown | CbPointerUp | CbPointerClick;
+
 namespace detail {
 
 template <typename T>
@@ -32,6 +38,11 @@ std::uint32_t callbackMask() {
     if (!std::is_same_v<decltype(&T::onGUI), void (Component::*)()>) m |= CbOnGui;
     if (!std::is_same_v<decltype(&T::onDisable), void (Component::*)()>) m |= CbOnDisable;
     if (!std::is_same_v<decltype(&T::onDestroy), void (Component::*)()>) m |= CbOnDestroy;
+    // Pointer handlers: the input system routes a press to the nearest object that has one.
+    using PointerFn = void (Component::*)(const PointerEvent&);
+    if (!std::is_same_v<decltype(&T::onPointerDown), PointerFn>) m |= CbPointerDown;
+    if (!std::is_same_v<decltype(&T::onPointerUp), PointerFn>) m |= CbPointerUp;
+    if (!std::is_same_v<decltype(&T::onPointerClick), PointerFn>) m |= CbPointerClick;
     return m;
 }
 
