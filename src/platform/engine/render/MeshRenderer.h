@@ -1,0 +1,23 @@
+#pragma once
+// Draws the object's MeshFilter mesh with its materials (one per sub-mesh; the first is "the" material).
+
+#include <vector>
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/render/Material.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    std::vector<Ref<Material>> materials;
+
+    // The first material (nullptr when there is none).
+    Material* material() const;
+    // Sets the first material, adding a slot when there is none.
+    void setMaterial(Material* m);
+
+    void visitFields(FieldVisitor& v) override;
+};
+
+}  // namespace engine
