@@ -1,0 +1,33 @@
+#pragma once
+// The root of a UI tree. A root canvas covers the whole screen; its scale factor maps canvas units to pixels:
+// constant (`scaleFactor`), or following the screen against a reference resolution, blending between matching
+// the width (0) and the height (1) as `matchWidthOrHeight` says. A canvas under another canvas is laid out as a
+// plain element of its parent. Root canvases with a higher `sortingOrder` are drawn, and hit, on top.
+
+#include "platform/engine/core/Component.h"
+
+namespace engine {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
+    float scaleFactor = 1;
+    Vec2 referenceResolution{800, 600};
+    float matchWidthOrHeight = 0;
+
+    // Screen pixels per canvas unit (never 0).
+    float effectiveScaleFactor() const;
+    // The canvas's size in canvas units (root canvases: the screen's size divided by the scale factor).
+    Vec2 size() const;
+    // No canvas on any ancestor.
+    bool isRootCanvas() const;
+
+    void visitFields(FieldVisitor& v) override;
+};
+
+}  // namespace engine
+
+TF_ENUM_NAMES(engine::CanvasScaleMode, "ConstantPixelSize", "ScaleWithScreenSize");
