@@ -1,0 +1,69 @@
+#pragma once
+// The input the game reads: keys by code, mouse buttons, pointers (touches, or the mouse as pointer 0) and
+// "went down / went up this frame". A backend queues events (push...); the input system applies them in step 5
+// of the next frame, so "went down" and "went up" answer true from that step to the end of that frame only.
+//
+// Screen positions are pixels with the origin at the lower-left corner, y up (see Screen.h).
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/engine/input/InputEvent.h"
+
+namespace engine {
+
+namespace KeyCode {
+constexpr int Backspace = 8;
+constexpr int Tab = 9;
+constexpr int Return = 13;
+constexpr int Escape = 27;
+constexpr int Space = 32;
+}  // namespace KeyCode
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Stationary;
+};
+
+class Input {
+public:
+    // ---- queries ----
+    static bool getKey(int code);
+    static bool getKeyDown(int code);
+    static bool getKeyUp(int code);
+    static bool anyKey();
+    static bool getMouseButton(int button);
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+
+    // Pointers held down now ("a finger is touching" when above 0).
+    static int touchCount();
+    static bool touching() { return touchCount() > 0; }
+    // Held pointers and those released this frame, in the order they went down.
+    static std::vector<Touch> touches();
+    static bool getPointerDown(int pointerId);  // went down this frame
+    static bool getPointerUp(int pointerId);    // went up this frame
+    static bool getPointer(int pointerId);      // held now
+    // Where the pointer was last seen (any pointer; the mouse on desktop).
+    static Vec2 pointerPosition();
+    static Vec2 mousePosition() { return pointerPosition(); }
+
+    // ---- events, applied at the next input step ----
+    static void push(InputEvent e);
+    static void pushPointerDown(int pointerId, Vec2 position);
+    static void pushPointerUp(int pointerId, Vec2 position);
+    static void pushPointerMove(int pointerId, Vec2 position);
+    static void pushKeyDown(int code);
+    static void pushKeyUp(int code);
+    static void pushMouseButtonDown(int button);
+    static void pushMouseButtonUp(int button);
+    static std::size_t queuedEvents();
+
+    // Forgets every key, button, pointer and queued event (a new world, tests).
+    static void reset();
+};
+
+}  // namespace engine
