@@ -1,0 +1,38 @@
+#include "platform/engine/world/StandardSystems.h"
+
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/input/Cursor.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/PhysicsSystem.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/world/World.h"
+
+namespace engine {
+
+StandardSystems::StandardSystems(World& world, AudioOutput* audioOutput) : world_(world) {
+    Cursor::reset();
+    Screen::reset();
+    Physics::reset();
+    RenderSettings::reset();
+    physics_ = std::make_unique<PhysicsSystem>();
+    input_ = std::make_unique<InputSystem>();
+    audio_ = std::make_unique<AudioSystem>(audioOutput);
+    // Hook order within a step matters only where two systems share one; these use different steps.
+    world_.addHook(physics_.get());
+    world_.addHook(input_.get());
+    world_.addHook(audio_.get());
+}
+
+StandardSystems::~StandardSystems() {
+    world_.removeHook(audio_.get());
+    world_.removeHook(input_.get());
+    world_.removeHook(physics_.get());
+}
+
+std::unique_ptr<StandardSystems> installStandardSystems(World& world, AudioOutput* audioOutput) {
+    return std::make_unique<StandardSystems>(world, audioOutput);
+}
+
+}  // namespace engine
