@@ -170,9 +170,12 @@ DValue evaluateQuery(Session& s, const Query& q) {
         case QueryKind::AdCallsLast: return lastOf(since(services::AdCallLog::calls(), s.marks().adcalls));
         case QueryKind::AdCallsCount:
             return countOf(since(services::AdCallLog::calls(), s.marks().adcalls), q.texts.at(0));
-        case QueryKind::SoundsCount:
-            return DValue::integer(static_cast<long long>(since(systems::sounds(), s.marks().sounds).size()));
-        case QueryKind::SoundsLast: return lastOf(since(systems::sounds(), s.marks().sounds));
+        case QueryKind::SoundsCount: {
+            std::size_t n = systems::soundCount();
+            return DValue::integer(n > s.marks().sounds ? static_cast<long long>(n - s.marks().sounds) : 0);
+        }
+        case QueryKind::SoundsLast:
+            return systems::soundCount() > s.marks().sounds ? DValue::text(systems::lastSound()) : DValue::none();
         case QueryKind::LogContains: {
             for (auto& l : logSinceMark(s))
                 if (levelFits(q.level, l.level) && l.text == q.texts.at(0)) return DValue::boolean(true);

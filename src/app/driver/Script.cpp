@@ -242,6 +242,7 @@ private:
         }
         b.kind = TargetBase::Kind::Type;
         b.name = ident("a type name, /path, tag:TAG, $NAME or static Class.member");
+        if (b.name == "static") fail("write static Class.member, with a space after static");
         if (eat('[')) b.index = bracketIndex();
     }
 

@@ -10,6 +10,7 @@
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/random/Random.h"
+#include "platform/engine/world/StandardSystems.h"
 #include "platform/services/ads/AdCallLog.h"
 #include "platform/services/analytics/AnalyticsLog.h"
 #include "platform/services/packages/PackageManager.h"
@@ -62,7 +63,7 @@ Session::Session(std::ostream& out, const DriverOptions& options)
     services::PackageManager::setInstalled({});
 
     world_->makeCurrent();
-    systems::install(*world_);
+    systems_ = systems::install(*world_);
     mark();
 
     if (!options.contentDir.empty()) {
@@ -76,7 +77,8 @@ Session::Session(std::ostream& out, const DriverOptions& options)
 }
 
 Session::~Session() {
-    systems::uninstall(*world_);
+    resolver_.forgetVariables();
+    systems_.reset();
     world_.reset();
     engine::Log::removeSink(capture_);
     engine::Prefs::useStore(nullptr);
@@ -101,7 +103,7 @@ void Session::mark() {
     marks_.events = services::AnalyticsLog::count();
     marks_.adcalls = services::AdCallLog::count();
     marks_.opened = engine::Application::openedLinks().size();
-    marks_.sounds = systems::sounds().size();
+    marks_.sounds = systems::soundCount();
 }
 
 bool Session::runLine(std::string_view line, int number) {

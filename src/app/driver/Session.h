@@ -17,6 +17,10 @@
 #include "platform/engine/log/Log.h"
 #include "platform/engine/world/World.h"
 
+namespace engine {
+class StandardSystems;
+}
+
 namespace driver {
 
 class Session {
@@ -65,6 +69,7 @@ private:
     DriverOptions options_;
     std::shared_ptr<engine::CaptureSink> capture_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::StandardSystems> systems_;
     Resolver resolver_;
     std::filesystem::path contentDir_;
     std::string contentError_;

@@ -1,42 +1,21 @@
 #include "app/driver/Systems.h"
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/world/StandardSystems.h"
 
 namespace driver::systems {
 
-namespace {
+std::unique_ptr<engine::StandardSystems> install(engine::World& world) { return engine::installStandardSystems(world); }
 
-// The driver's pointer: one finger, aimed at objects rather than screen points.
-constexpr int kDriverPointer = 0;
-
-void pointer(engine::GameObject& target, engine::InputEvent::Kind kind) {
-    engine::InputEvent e;
-    e.kind = kind;
-    e.code = kDriverPointer;
-    e.target = engine::ObjectRef(&target);
-    e.hasPosition = false;
-    engine::Input::push(std::move(e));
-}
-
-}  // namespace
-
-void install(engine::World&) {
-    engine::Input::reset();
-    engine::Cursor::reset();
-}
-
-void uninstall(engine::World&) { engine::Input::reset(); }
-
-void press(engine::GameObject& target) { pointer(target, engine::InputEvent::Kind::PointerDown); }
-void release(engine::GameObject& target) { pointer(target, engine::InputEvent::Kind::PointerUp); }
-void tap(engine::GameObject& target) {
-    press(target);
-    release(target);
-}
+void press(engine::GameObject& target) { engine::InputSystem::pressOn(target); }
+void release(engine::GameObject& target) { engine::InputSystem::releaseOn(target); }
+void tap(engine::GameObject& target) { engine::InputSystem::tap(target); }
 
 void button(const std::string& name, bool down) {
     if (down)
@@ -61,8 +40,8 @@ void mouse(int button, bool down) {
 
 engine::Collider* colliderOf(engine::GameObject& go) { return go.getComponent<engine::Collider>(); }
 
-// No audio system in this build yet: nothing is ever played.
-std::vector<std::string> sounds() { return {}; }
+std::size_t soundCount() { return engine::Audio::oneShotCount(); }
+std::string lastSound() { return engine::Audio::lastOneShot(); }
 
 std::string cursor() { return engine::Cursor::describe(); }
 

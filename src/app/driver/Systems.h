@@ -2,20 +2,22 @@
 // The driver's hands on the engine's input, UI, physics and audio systems, gathered in one place so the
 // commands and queries do not depend on how those systems are laid out.
 
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Collider;
 class GameObject;
+class StandardSystems;
 class World;
 }  // namespace engine
 
 namespace driver::systems {
 
-// Installs the frame systems a headless world runs with (input and UI, physics, audio).
-void install(engine::World& world);
-void uninstall(engine::World& world);
+// The frame systems a headless world runs with (physics, input and UI, audio); they leave the world when the
+// returned object is destroyed, which must happen before the world goes.
+std::unique_ptr<engine::StandardSystems> install(engine::World& world);
 
 // Pointer on a UI element; delivered in the next frame's input step.
 void tap(engine::GameObject& target);
@@ -30,8 +32,9 @@ void mouse(int button, bool down);
 // The collider an object delivers trigger and collision events with; null when it has none.
 engine::Collider* colliderOf(engine::GameObject& go);
 
-// One-shot sounds played since the session started, by clip name.
-std::vector<std::string> sounds();
+// One-shot sounds played since the systems were installed: how many, and the last one's clip name.
+std::size_t soundCount();
+std::string lastSound();
 
 // "locked hidden" or "free shown".
 std::string cursor();

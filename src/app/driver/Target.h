@@ -63,6 +63,7 @@ public:
     // `keep NAME TARGET`: what $NAME stands for afterwards.
     void keep(const std::string& name, Node node) { vars_[name] = std::move(node); }
     bool hasVariable(const std::string& name) const { return vars_.count(name) != 0; }
+    void forgetVariables() { vars_.clear(); }
 
     // The node a target names; references at the end are left as fields (see follow()).
     Node resolve(const Target& t);

@@ -331,6 +331,8 @@ TEST(DriverParser, MalformedLinesSayWhatIsWrong) {
         {"get value 3D", "malformed target \"3D\""},
         {"get value $", "expected a name after \"$\""},
         {"get value static Foo", "expected \".member\" after the class name"},
+        {"get value static", "missing Class.member after static"},
+        {"call static.x", "write static Class.member, with a space after static"},
         {"show \"unterminated", "unterminated string"},
         {"call A.b \"x\\q\"", "unknown escape \"\\q\""},
         {"call A.b \"x\"y", "unexpected \"y\" after a string"},

@@ -731,9 +731,9 @@ expect value /World/Enemy2.collisions == 1
 expect value /Ball#DriverProbe.collisions == 1
 expect log contains "enemy2 hit by Ball"
 expect log contains "probe collided with Enemy2"
-trigger /World/Enemy /Ball
+trigger /World/Enemy2 /Ball
 )");
     EXPECT_EQ(r.code, 2) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("line 10: error: trigger: /World/Enemy has no collider to enter /Ball with"));
+    EXPECT_THAT(r.output, HasSubstr("line 10: error: trigger: /World/Enemy2 has no collider to enter /Ball with"));
     EXPECT_THAT(r.output, HasSubstr("(5 expectations checked, 0 failed)"));
 }

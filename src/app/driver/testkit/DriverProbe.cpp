@@ -1,6 +1,11 @@
 #include "app/driver/testkit/DriverProbe.h"
 
 #include "platform/engine/app/Application.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/input/Cursor.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/time/Time.h"
@@ -56,11 +61,27 @@ void DriverProbe::visitFields(engine::FieldVisitor& v) {
     v.field("triggers", triggers);
     v.field("collisions", collisions);
     v.field("taps", taps);
+    v.field("touching", touching);
+    v.field("escapeHeld", escapeHeld);
+    v.field("escapeDowns", escapeDowns);
+    v.field("leftHeld", leftHeld);
+    v.field("leftDowns", leftDowns);
+    v.field("fireHeld", fireHeld);
+    v.field("fireDowns", fireDowns);
 }
 
 void DriverProbe::start() { engine::Log::normal("DriverProbe " + label + " started"); }
 
-void DriverProbe::update() { ++frames; }
+void DriverProbe::update() {
+    ++frames;
+    touching = engine::Input::touching();
+    escapeHeld = engine::Input::getKey(engine::KeyCode::Escape);
+    escapeDowns += engine::Input::getKeyDown(engine::KeyCode::Escape);
+    leftHeld = engine::Input::getMouseButton(0);
+    leftDowns += engine::Input::getMouseButtonDown(0);
+    fireHeld = engine::VirtualButtons::getButton("Fire");
+    fireDowns += engine::VirtualButtons::getButtonDown("Fire");
+}
 
 void DriverProbe::onTriggerEnter(engine::Collider&) { ++triggers; }
 
@@ -132,6 +153,17 @@ void DriverProbe::spawn() {
 
 void DriverProbe::destroySelf() { engine::destroy(gameObject()); }
 
+void DriverProbe::lockCursor(bool locked) {
+    engine::Cursor::setLockState(locked ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
+    engine::Cursor::setVisible(!locked);
+}
+
+void DriverProbe::beep(std::string clip) {
+    auto* c = engine::Assets::find<engine::AudioClip>(clip);
+    if (!c) c = engine::Assets::create<engine::AudioClip>(clip);
+    engine::Audio::playOneShot(*c, 1);
+}
+
 engine::Routine DriverProbe::countdown() {
     for (int i = 3; i > 0; --i) {
         engine::Log::normal("countdown " + std::to_string(i));
@@ -170,6 +202,8 @@ TF_COMPONENT(DriverProbe, [](auto& c) {
     c.method("fail", &DriverProbe::fail);
     c.method("spawn", &DriverProbe::spawn);
     c.method("destroySelf", &DriverProbe::destroySelf);
+    c.method("beep", &DriverProbe::beep);
+    c.method("lockCursor", &DriverProbe::lockCursor);
     c.method("countdown", &DriverProbe::countdown);
     c.method("startCountdown", &DriverProbe::startCountdown);
 });

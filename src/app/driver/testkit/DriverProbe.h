@@ -82,6 +82,14 @@ public:
     int triggers = 0;
     int collisions = 0;
     int taps = 0;
+    // Input as seen in the probe's last per-frame call.
+    bool touching = false;
+    bool escapeHeld = false;
+    int escapeDowns = 0;
+    bool leftHeld = false;
+    int leftDowns = 0;
+    bool fireHeld = false;
+    int fireDowns = 0;
 
     void visitFields(engine::FieldVisitor& v) override;
 
@@ -113,6 +121,8 @@ public:
     void fail();                // dereferences an empty handle
     void spawn();               // copies the prefab
     void destroySelf();
+    void beep(std::string clip);
+    void lockCursor(bool locked);  // locked and hidden, or free and shown  // a one-shot sound of a clip by that name (made on first use)
     engine::Routine countdown();  // "countdown 3", "countdown 2", "countdown 1" a game second apart, then "countdown done"
     void startCountdown();        // starts it by name
 };
