@@ -5,18 +5,14 @@
 #include <sstream>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine/content/JsonFieldReader.h"
-#include "platform/engine/content/JsonText.h"
+#include "platform/engine/content/JsonDocument.h"
 #include "platform/engine/core/ClassInfo.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/world/World.h"
 
 namespace engine {
-
-using json = nlohmann::json;
 
 struct ContentLoader::Impl {
     std::filesystem::path contentDir;
@@ -81,15 +77,15 @@ public:
     const std::string& error() const { return error_; }
 
     // First pass for a document's list of root objects.
-    bool createRoots(const json& doc, const char* listKey, Scene& scene) {
-        if (!doc.is_object()) return fail("", "expected an object with \"" + std::string(listKey) + "\"" +
-                                                  ", found " + JsonText::describe(doc));
-        for (auto& [key, v] : doc.items())
-            if (key != listKey) return fail("", "unknown key \"" + key + "\" (expected \"" + listKey + "\")");
-        auto it = doc.find(listKey);
-        if (it == doc.end()) return true;
-        if (!it->is_array())
-            return fail("", "\"" + std::string(listKey) + "\" must be an array, found " + JsonText::describe(*it));
+    bool createRoots(const JsonNode& doc, const char* listKey, Scene& scene) {
+        if (!doc.isObject()) return fail("", "expected an object with \"" + std::string(listKey) + "\"" +
+                                                  ", found " + doc.describe());
+        for (auto& [key, v] : doc.members())
+            if (key != listKey) return fail("", "unknown key \"" + std::string(key) + "\" (expected \"" + listKey + "\")");
+        const JsonNode* it = doc.find(listKey);
+        if (!it) return true;
+        if (!it->isArray())
+            return fail("", "\"" + std::string(listKey) + "\" must be an array, found " + it->describe());
         for (std::size_t i = 0; i < it->size(); ++i) {
             GameObject* go = createObject((*it)[i], scene, nullptr, listKey, i);
             if (!go) return false;
@@ -138,7 +134,7 @@ public:
 private:
     struct Pending {
         Component* component;
-        const json* fields;
+        const JsonNode* fields;
     };
     struct PathEntry {
         GameObject* object = nullptr;
@@ -150,35 +146,35 @@ private:
         return false;
     }
 
-    GameObject* createObject(const json& j, Scene& scene, GameObject* parent, std::string_view listKey,
+    GameObject* createObject(const JsonNode& j, Scene& scene, GameObject* parent, std::string_view listKey,
                              std::size_t index) {
         std::string slot = std::string(listKey) + "[" + std::to_string(index) + "]";
         std::string parentPath = parent ? parent->path() : std::string();
         auto at = [&] { return parentPath.empty() ? slot : parentPath + ": " + slot; };
-        if (!j.is_object()) {
-            fail(at(), "expected an object, found " + JsonText::describe(j));
+        if (!j.isObject()) {
+            fail(at(), "expected an object, found " + j.describe());
             return nullptr;
         }
-        auto nameIt = j.find("name");
-        if (nameIt == j.end()) {
+        const JsonNode* nameIt = j.find("name");
+        if (!nameIt) {
             fail(at(), "an object needs a \"name\"");
             return nullptr;
         }
-        if (!nameIt->is_string() || nameIt->get_ref<const std::string&>().empty()) {
-            fail(at(), "\"name\" must be a non-empty string, found " + JsonText::describe(*nameIt));
+        if (!nameIt->isString() || nameIt->string().empty()) {
+            fail(at(), "\"name\" must be a non-empty string, found " + nameIt->describe());
             return nullptr;
         }
-        const std::string& name = nameIt->get_ref<const std::string&>();
+        const std::string name(nameIt->string());
         if (name.find('/') != std::string::npos) {
-            fail(at(), "the name " + JsonText::describe(*nameIt) + " contains \"/\", which separates paths");
+            fail(at(), "the name " + nameIt->describe() + " contains \"/\", which separates paths");
             return nullptr;
         }
         const std::string path = parentPath + "/" + name;
-        for (auto& [key, v] : j.items()) {
+        for (auto& [key, v] : j.members()) {
             bool known = false;
             for (const char* k : kObjectKeys) known = known || key == k;
             if (!known) {
-                fail(path, "unknown key \"" + key + "\" (keys: " +
+                fail(path, "unknown key \"" + std::string(key) + "\" (keys: " +
                                keyList({"name", "tag", "active", "transform", "components", "children"}) + ")");
                 return nullptr;
             }
@@ -187,33 +183,33 @@ private:
         GameObject* go = scene.createObject(name);
         if (parent) go->setParent(parent, false);
 
-        if (auto it = j.find("tag"); it != j.end()) {
-            if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-                fail(path, "tag: expected a non-empty string, found " + JsonText::describe(*it));
+        if (const JsonNode* it = j.find("tag"); it) {
+            if (!it->isString() || it->string().empty()) {
+                fail(path, "tag: expected a non-empty string, found " + it->describe());
                 return nullptr;
             }
-            go->setTag(it->get<std::string>());
+            go->setTag(std::string(it->string()));
         }
-        if (auto it = j.find("active"); it != j.end()) {
-            if (!it->is_boolean()) {
-                fail(path, "active: expected true or false, found " + JsonText::describe(*it));
+        if (const JsonNode* it = j.find("active"); it) {
+            if (!it->isBool()) {
+                fail(path, "active: expected true or false, found " + it->describe());
                 return nullptr;
             }
-            go->setActive(it->get<bool>());
+            go->setActive(it->boolean());
         }
-        if (auto it = j.find("transform"); it != j.end() && !readTransform(*it, *go, path)) return nullptr;
+        if (const JsonNode* it = j.find("transform"); it && !readTransform(*it, *go, path)) return nullptr;
 
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array()) {
-                fail(path, "components: expected an array, found " + JsonText::describe(*it));
+        if (const JsonNode* it = j.find("components"); it) {
+            if (!it->isArray()) {
+                fail(path, "components: expected an array, found " + it->describe());
                 return nullptr;
             }
             for (std::size_t i = 0; i < it->size(); ++i)
                 if (!createComponent((*it)[i], *go, path, i)) return nullptr;
         }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array()) {
-                fail(path, "children: expected an array, found " + JsonText::describe(*it));
+        if (const JsonNode* it = j.find("children"); it) {
+            if (!it->isArray()) {
+                fail(path, "children: expected an array, found " + it->describe());
                 return nullptr;
             }
             for (std::size_t i = 0; i < it->size(); ++i)
@@ -222,7 +218,7 @@ private:
         return go;
     }
 
-    bool readTransform(const json& j, GameObject& go, const std::string& path) {
+    bool readTransform(const JsonNode& j, GameObject& go, const std::string& path) {
         Transform& t = go.transform();
         Vec3 position = t.localPosition();
         Quat rotation = t.localRotation();
@@ -244,26 +240,26 @@ private:
         return true;
     }
 
-    bool createComponent(const json& j, GameObject& go, const std::string& path, std::size_t index) {
+    bool createComponent(const JsonNode& j, GameObject& go, const std::string& path, std::size_t index) {
         std::string slot = "components[" + std::to_string(index) + "]";
-        if (!j.is_object()) return fail(path, slot + ": expected an object, found " + JsonText::describe(j));
-        for (auto& [key, v] : j.items())
+        if (!j.isObject()) return fail(path, slot + ": expected an object, found " + j.describe());
+        for (auto& [key, v] : j.members())
             if (key != "type" && key != "fields")
-                return fail(path, slot + ": unknown key \"" + key + "\" (keys: type, fields)");
-        auto typeIt = j.find("type");
-        if (typeIt == j.end()) return fail(path, slot + ": a component needs a \"type\"");
-        if (!typeIt->is_string())
-            return fail(path, slot + ": \"type\" must be a string, found " + JsonText::describe(*typeIt));
-        const std::string& type = typeIt->get_ref<const std::string&>();
+                return fail(path, slot + ": unknown key \"" + std::string(key) + "\" (keys: type, fields)");
+        const JsonNode* typeIt = j.find("type");
+        if (!typeIt) return fail(path, slot + ": a component needs a \"type\"");
+        if (!typeIt->isString())
+            return fail(path, slot + ": \"type\" must be a string, found " + typeIt->describe());
+        const std::string type(typeIt->string());
         const ClassInfo* cls = ClassInfo::find(type);
         if (!cls) return fail(path, slot + ": unknown component type \"" + type + "\"");
         if (!cls->create) return fail(path, slot + ": component type \"" + type + "\" cannot be created");
         Component* c = go.addComponent(*cls);
         if (!c) return fail(path, slot + ": component type \"" + type + "\" cannot be created");
-        auto fieldsIt = j.find("fields");
-        if (fieldsIt == j.end()) return true;
-        if (!fieldsIt->is_object())
-            return fail(path, type + ": \"fields\" must be an object, found " + JsonText::describe(*fieldsIt));
+        const JsonNode* fieldsIt = j.find("fields");
+        if (!fieldsIt) return true;
+        if (!fieldsIt->isObject())
+            return fail(path, type + ": \"fields\" must be an object, found " + fieldsIt->describe());
         JsonFieldReader reader(JsonFieldReader::Pass::Values, nullptr);
         std::string message;
         if (!reader.read(*c, *fieldsIt, message)) return fail(path, message);
@@ -310,14 +306,14 @@ bool ContentLoader::loadSceneText(Scene& scene, std::string_view text, const std
         error = displayName + ": cannot load into a scene that is already running";
         return false;
     }
-    json doc;
+    JsonDocument doc;
     std::string message;
-    if (!JsonText::parse(text, doc, message)) {
+    if (!doc.parse(text, message)) {
         error = displayName + ": " + message;
         return false;
     }
     FileLoad load(*impl_, displayName, nullptr);
-    if (!load.createRoots(doc, "objects", scene) || !load.resolve()) {
+    if (!load.createRoots(doc.root(), "objects", scene) || !load.resolve()) {
         error = load.error();
         return false;
     }
@@ -339,7 +335,7 @@ bool ContentLoader::loadTemplateTexts(World& world, const std::vector<std::pair<
                                       std::string& error) const {
     Scene& store = world.templateScene();
     std::map<std::string, GameObject*, std::less<>> batch;
-    std::vector<json> docs(files.size());
+    std::vector<JsonDocument> docs(files.size());
     std::vector<std::unique_ptr<FileLoad>> loads;
     auto discard = [&] {
         for (auto& l : loads)
@@ -348,14 +344,14 @@ bool ContentLoader::loadTemplateTexts(World& world, const std::vector<std::pair<
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto& [display, text] = files[i];
         std::string message;
-        if (!JsonText::parse(text, docs[i], message)) {
+        if (!docs[i].parse(text, message)) {
             error = display + ": " + message;
             discard();
             return false;
         }
         loads.push_back(std::make_unique<FileLoad>(*impl_, display, &batch));
         FileLoad& load = *loads.back();
-        bool ok = load.createRoots(docs[i], "templates", store);
+        bool ok = load.createRoots(docs[i].root(), "templates", store);
         if (ok) {
             for (GameObject* root : load.roots()) {
                 if (batch.count(root->name()) || impl_->liveTemplate(root->name())) {
@@ -407,53 +403,54 @@ bool ContentLoader::readBuildList(BuildListFile& out, std::string& error) const 
     const std::string display = impl_->display(file);
     std::string text;
     if (!impl_->readText(file, text, error)) return false;
-    json doc;
+    JsonDocument document;
     std::string message;
-    if (!JsonText::parse(text, doc, message)) {
+    if (!document.parse(text, message)) {
         error = display + ": " + message;
         return false;
     }
+    const JsonNode& doc = document.root();
     auto fail = [&](const std::string& where, const std::string& m) {
         error = display + ": " + (where.empty() ? "" : where + ": ") + m;
         return false;
     };
-    if (!doc.is_object()) return fail("", "expected an object with \"scenes\", found " + JsonText::describe(doc));
-    for (auto& [key, v] : doc.items())
-        if (key != "scenes" && key != "templates") return fail("", "unknown key \"" + key + "\" (keys: scenes, templates)");
+    if (!doc.isObject()) return fail("", "expected an object with \"scenes\", found " + doc.describe());
+    for (auto& [key, v] : doc.members())
+        if (key != "scenes" && key != "templates") return fail("", "unknown key \"" + std::string(key) + "\" (keys: scenes, templates)");
     auto fileExists = [&](const std::string& f) {
         std::error_code ec;
-        return std::filesystem::is_regular_file(impl_->locate(f), ec);
+        return !AssetRegistry::normalisePath(f).empty() && std::filesystem::is_regular_file(impl_->locate(f), ec);
     };
     BuildListFile result;
-    if (auto it = doc.find("templates"); it != doc.end()) {
-        if (!it->is_array()) return fail("templates", "expected an array of file names, found " + JsonText::describe(*it));
+    if (const JsonNode* it = doc.find("templates"); it) {
+        if (!it->isArray()) return fail("templates", "expected an array of file names, found " + it->describe());
         for (std::size_t i = 0; i < it->size(); ++i) {
-            const json& f = (*it)[i];
+            const JsonNode& f = (*it)[i];
             std::string where = "templates[" + std::to_string(i) + "]";
-            if (!f.is_string()) return fail(where, "expected a file name, found " + JsonText::describe(f));
-            if (!fileExists(f.get<std::string>())) return fail(where, "no file " + JsonText::describe(f));
-            result.templates.push_back(f.get<std::string>());
+            if (!f.isString()) return fail(where, "expected a file name, found " + f.describe());
+            if (!fileExists(std::string(f.string()))) return fail(where, "no file " + f.describe());
+            result.templates.emplace_back(f.string());
         }
     }
-    auto scenes = doc.find("scenes");
-    if (scenes == doc.end()) return fail("", "a build list needs \"scenes\"");
-    if (!scenes->is_array()) return fail("scenes", "expected an array, found " + JsonText::describe(*scenes));
+    const JsonNode* scenes = doc.find("scenes");
+    if (!scenes) return fail("", "a build list needs \"scenes\"");
+    if (!scenes->isArray()) return fail("scenes", "expected an array, found " + scenes->describe());
     for (std::size_t i = 0; i < scenes->size(); ++i) {
-        const json& s = (*scenes)[i];
+        const JsonNode& s = (*scenes)[i];
         std::string where = "scenes[" + std::to_string(i) + "]";
-        if (!s.is_object()) return fail(where, "expected {\"name\": ..., \"file\": ...}, found " + JsonText::describe(s));
-        for (auto& [key, v] : s.items())
-            if (key != "name" && key != "file") return fail(where, "unknown key \"" + key + "\" (keys: name, file)");
+        if (!s.isObject()) return fail(where, "expected {\"name\": ..., \"file\": ...}, found " + s.describe());
+        for (auto& [key, v] : s.members())
+            if (key != "name" && key != "file") return fail(where, "unknown key \"" + std::string(key) + "\" (keys: name, file)");
         auto name = s.find("name");
         auto f = s.find("file");
-        if (name == s.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+        if (!name || !name->isString() || name->string().empty())
             return fail(where, "a scene needs a non-empty \"name\"");
-        if (f == s.end() || !f->is_string()) return fail(where, "a scene needs a \"file\"");
+        if (!f || !f->isString()) return fail(where, "a scene needs a \"file\"");
         for (auto& e : result.scenes)
-            if (e.name == name->get_ref<const std::string&>())
-                return fail(where, "the scene name " + JsonText::describe(*name) + " is listed twice");
-        if (!fileExists(f->get<std::string>())) return fail(where, "no file " + JsonText::describe(*f));
-        result.scenes.push_back({name->get<std::string>(), f->get<std::string>()});
+            if (e.name == name->string())
+                return fail(where, "the scene name " + name->describe() + " is listed twice");
+        if (!fileExists(std::string(f->string()))) return fail(where, "no file " + f->describe());
+        result.scenes.push_back({std::string(name->string()), std::string(f->string())});
     }
     out = std::move(result);
     return true;

@@ -6,7 +6,6 @@
 #include <limits>
 #include <typeinfo>
 
-#include "platform/engine/content/JsonText.h"
 #include "platform/engine/core/ClassInfo.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
@@ -14,23 +13,21 @@
 
 namespace engine {
 
-using json = nlohmann::json;
-
 namespace {
 
-std::string found(const json& v) { return ", found " + JsonText::describe(v); }
+std::string found(const JsonNode& v) { return ", found " + v.describe(); }
 
 // A number that fits a float; false otherwise (not a number, or too large).
-bool toFloat(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    double d = v.get<double>();
+bool toFloat(const JsonNode& v, float& out) {
+    if (!v.isNumber()) return false;
+    double d = v.number();
     if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
     out = static_cast<float>(d);
     return true;
 }
 
-bool floats(const json& v, std::size_t n, float* out) {
-    if (!v.is_array() || v.size() != n) return false;
+bool floats(const JsonNode& v, std::size_t n, float* out) {
+    if (!v.isArray() || v.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i)
         if (!toFloat(v[i], out[i])) return false;
     return true;
@@ -43,7 +40,7 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool hexColor(const std::string& s, Color& out) {
+bool hexColor(std::string_view s, Color& out) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
     float parts[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
@@ -136,64 +133,64 @@ std::string JsonFieldReader::describeObject(const Object* o) {
     return o->typeName() + " \"" + o->name() + "\"";
 }
 
-bool JsonFieldReader::resolveReference(const json& v, const RefTarget& target, ReferenceResolver& resolver,
+bool JsonFieldReader::resolveReference(const JsonNode& v, const RefTarget& target, ReferenceResolver& resolver,
                                        ObjectRef& out, std::string& error) {
     const std::string wanted = shortTypeName(target.typeName);
-    if (v.is_null()) {
+    if (v.isNull()) {
         out.reset();
         return true;
     }
     GameObject* base = nullptr;
-    const std::string* componentType = nullptr;
+    std::string_view componentType;
     std::string where;
     Object* result = nullptr;
 
-    if (v.is_string()) {
-        const auto& path = v.get_ref<const std::string&>();
+    if (v.isString()) {
+        const auto& path = v.string();
         if (path.empty() || path[0] != '/') {
             error = "expected a reference (an object path starts with \"/\")" + found(v);
             return false;
         }
         base = resolver.objectAt(path, error);
         if (!base) return false;
-    } else if (v.is_object()) {
+    } else if (v.isObject()) {
         bool hasObject = v.contains("object"), hasTemplate = v.contains("template");
         if (hasObject || hasTemplate) {
-            for (auto& [k, value] : v.items())
+            for (auto& [k, value] : v.members())
                 if (k != "object" && k != "template" && k != "component") {
-                    error = "unknown key \"" + k + "\" in a reference";
+                    error = "unknown key \"" + std::string(k) + "\" in a reference";
                     return false;
                 }
             if (hasObject && hasTemplate) {
                 error = "a reference names an object or a template, not both";
                 return false;
             }
-            const json& name = hasObject ? v["object"] : v["template"];
-            if (!name.is_string()) {
+            const JsonNode& name = *v.find(hasObject ? "object" : "template");
+            if (!name.isString()) {
                 error = std::string("expected a ") + (hasObject ? "path" : "template name") + found(name);
                 return false;
             }
-            const auto& text = name.get_ref<const std::string&>();
+            std::string_view text = name.string();
             if (hasObject && (text.empty() || text[0] != '/')) {
                 error = "expected an object path starting with \"/\"" + found(name);
                 return false;
             }
             base = hasObject ? resolver.objectAt(text, error) : resolver.templateNamed(text, error);
             if (!base) return false;
-            if (auto it = v.find("component"); it != v.end()) {
-                if (!it->is_string()) {
-                    error = "expected a component type name" + found(*it);
+            if (const JsonNode* c = v.find("component")) {
+                if (!c->isString()) {
+                    error = "expected a component type name" + found(*c);
                     return false;
                 }
-                componentType = &it->get_ref<const std::string&>();
+                componentType = c->string();
             }
         } else if (v.size() == 1) {
-            auto it = v.begin();
-            if (!it->is_string()) {
-                error = "expected {\"" + it.key() + "\": \"path\"}" + found(*it);
+            const JsonMember& only = v.members()[0];
+            if (!only.value.isString()) {
+                error = "expected {\"" + std::string(only.key) + "\": \"path\"}" + found(only.value);
                 return false;
             }
-            result = resolver.asset(it.key(), it->get_ref<const std::string&>(), error);
+            result = resolver.asset(only.key, only.value.string(), error);
             if (!result) return false;
         } else {
             error = "expected a reference: \"/path\", {\"object\": ...}, {\"template\": ...} or an asset such as "
@@ -206,19 +203,19 @@ bool JsonFieldReader::resolveReference(const json& v, const RefTarget& target, R
     }
 
     if (!result) {
-        if (componentType) {
-            const ClassInfo* cls = ClassInfo::find(*componentType);
+        if (!componentType.empty() || (v.isObject() && v.contains("component"))) {
+            const ClassInfo* cls = ClassInfo::find(componentType);
             if (!cls) {
-                error = "unknown component type \"" + *componentType + "\"";
+                error = "unknown component type \"" + std::string(componentType) + "\"";
                 return false;
             }
             auto list = fitting(*base, [&](const Component& c) { return c.classInfo().isA(*cls); });
             if (list.empty()) {
-                error = "no " + *componentType + " on " + describeObject(base);
+                error = "no " + std::string(componentType) + " on " + describeObject(base);
                 return false;
             }
             if (list.size() > 1) {
-                error = "several " + *componentType + " components on " + describeObject(base);
+                error = "several " + std::string(componentType) + " components on " + describeObject(base);
                 return false;
             }
             result = list.front();
@@ -247,17 +244,17 @@ bool JsonFieldReader::resolveReference(const json& v, const RefTarget& target, R
     return true;
 }
 
-bool JsonFieldReader::read(Component& component, const json& fields, std::string& error) {
+bool JsonFieldReader::read(Component& component, const JsonNode& fields, std::string& error) {
     return read(component.typeName(), [&](FieldVisitor& v) { component.visitFields(v); }, fields, error);
 }
 
 bool JsonFieldReader::read(std::string_view typeName, const std::function<void(FieldVisitor&)>& visitFields,
-                           const json& fields, std::string& error) {
+                           const JsonNode& fields, std::string& error) {
     typeName_ = typeName;
     error_.clear();
     segments_.clear();
     element_ = nullptr;
-    if (!fields.is_object()) {
+    if (!fields.isObject()) {
         fail("expected an object of fields" + found(fields));
     } else {
         visitObject(fields, visitFields);
@@ -269,8 +266,8 @@ bool JsonFieldReader::read(std::string_view typeName, const std::function<void(F
     return true;
 }
 
-bool JsonFieldReader::visitObject(const json& fields, const std::function<void(FieldVisitor&)>& visitFields) {
-    const json* savedObject = object_;
+bool JsonFieldReader::visitObject(const JsonNode& fields, const std::function<void(FieldVisitor&)>& visitFields) {
+    const JsonNode* savedObject = object_;
     std::size_t savedMatched = matched_;
     object_ = &fields;
     matched_ = 0;
@@ -281,10 +278,10 @@ bool JsonFieldReader::visitObject(const json& fields, const std::function<void(F
     return error_.empty();
 }
 
-void JsonFieldReader::checkUnknownKeys(const json& fields, const std::function<void(FieldVisitor&)>& visitFields) {
+void JsonFieldReader::checkUnknownKeys(const JsonNode& fields, const std::function<void(FieldVisitor&)>& visitFields) {
     NameCollector names;
     visitFields(names);
-    for (auto& [key, value] : fields.items()) {
+    for (auto& [key, value] : fields.members()) {
         bool known = false;
         for (auto& n : names.names) known = known || n == key;
         if (known) continue;
@@ -300,17 +297,16 @@ void JsonFieldReader::checkUnknownKeys(const json& fields, const std::function<v
 JsonFieldReader::Entered JsonFieldReader::enter(std::string_view name) {
     if (!error_.empty()) return {nullptr, false};
     if (element_) {
-        const json* e = element_;
+        const JsonNode* e = element_;
         element_ = nullptr;
         return {e, false};
     }
     if (!object_) return {nullptr, false};
-    const auto& obj = object_->get_ref<const json::object_t&>();
-    auto it = obj.find(name);
-    if (it == obj.end()) return {nullptr, false};
+    const JsonNode* value = object_->find(name);
+    if (!value) return {nullptr, false};
     ++matched_;
     segments_.push_back({name, -1});
-    return {&it->second, true};
+    return {value, true};
 }
 
 void JsonFieldReader::leave(const Entered& e) {
@@ -333,8 +329,8 @@ void JsonFieldReader::visit(std::string_view name, bool& v) {
     auto e = enter(name);
     if (!e.value) return;
     if (pass_ == Pass::Values) {
-        if (e.value->is_boolean())
-            v = e.value->get<bool>();
+        if (e.value->isBool())
+            v = e.value->boolean();
         else
             fail("expected true or false" + found(*e.value));
     }
@@ -345,17 +341,17 @@ void JsonFieldReader::visit(std::string_view name, int& v) {
     auto e = enter(name);
     if (!e.value) return;
     if (pass_ == Pass::Values) {
-        const json& j = *e.value;
-        if (j.is_number_unsigned()) {
-            auto u = j.get<std::uint64_t>();
+        const JsonNode& j = *e.value;
+        if (j.type() == JsonNode::Type::Unsigned) {
+            auto u = j.unsignedInteger();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-                fail(j.dump() + " is out of range for an integer");
+                fail(j.numberText() + " is out of range for an integer");
             else
                 v = static_cast<int>(u);
-        } else if (j.is_number_integer()) {
-            auto i = j.get<std::int64_t>();
+        } else if (j.type() == JsonNode::Type::Int) {
+            auto i = j.integer();
             if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-                fail(j.dump() + " is out of range for an integer");
+                fail(j.numberText() + " is out of range for an integer");
             else
                 v = static_cast<int>(i);
         } else {
@@ -369,10 +365,10 @@ void JsonFieldReader::visit(std::string_view name, float& v) {
     auto e = enter(name);
     if (!e.value) return;
     if (pass_ == Pass::Values) {
-        if (!e.value->is_number())
+        if (!e.value->isNumber())
             fail("expected a number" + found(*e.value));
         else if (!toFloat(*e.value, v))
-            fail(e.value->dump() + " is out of range for a float");
+            fail(e.value->numberText() + " is out of range for a float");
     }
     leave(e);
 }
@@ -381,8 +377,8 @@ void JsonFieldReader::visit(std::string_view name, double& v) {
     auto e = enter(name);
     if (!e.value) return;
     if (pass_ == Pass::Values) {
-        if (e.value->is_number())
-            v = e.value->get<double>();
+        if (e.value->isNumber())
+            v = e.value->number();
         else
             fail("expected a number" + found(*e.value));
     }
@@ -393,8 +389,8 @@ void JsonFieldReader::visit(std::string_view name, std::string& v) {
     auto e = enter(name);
     if (!e.value) return;
     if (pass_ == Pass::Values) {
-        if (e.value->is_string())
-            v = e.value->get_ref<const std::string&>();
+        if (e.value->isString())
+            v = std::string(e.value->string());
         else
             fail("expected a string" + found(*e.value));
     }
@@ -453,10 +449,10 @@ void JsonFieldReader::visit(std::string_view name, Color& v) {
     if (!e.value) return;
     if (pass_ == Pass::Values) {
         float f[4] = {1, 1, 1, 1};
-        const json& j = *e.value;
+        const JsonNode& j = *e.value;
         if (floats(j, 3, f) || floats(j, 4, f))
             v = Color(f[0], f[1], f[2], f[3]);
-        else if (!(j.is_string() && hexColor(j.get_ref<const std::string&>(), v)))
+        else if (!(j.isString() && hexColor(j.string(), v)))
             fail("expected [r, g, b], [r, g, b, a] or \"#rrggbb\"" + found(j));
     }
     leave(e);
@@ -466,7 +462,7 @@ void JsonFieldReader::visitEnum(std::string_view name, int& v, const EnumInfo& i
     auto e = enter(name);
     if (!e.value) return;
     if (pass_ == Pass::Values) {
-        const int* value = e.value->is_string() ? info.valueOf(e.value->get_ref<const std::string&>()) : nullptr;
+        const int* value = e.value->isString() ? info.valueOf(e.value->string()) : nullptr;
         if (value) {
             v = *value;
         } else {
@@ -484,7 +480,7 @@ void JsonFieldReader::visitRef(std::string_view name, ObjectRef& ref, const RefT
     if (pass_ == Pass::References) {
         std::string message;
         if (!resolver_) {
-            if (!e.value->is_null()) fail("references cannot be resolved here");
+            if (!e.value->isNull()) fail("references cannot be resolved here");
         } else if (!resolveReference(*e.value, target, *resolver_, ref, message)) {
             fail(message);
         }
@@ -495,8 +491,8 @@ void JsonFieldReader::visitRef(std::string_view name, ObjectRef& ref, const RefT
 void JsonFieldReader::visitList(std::string_view name, ListAccess& list) {
     auto e = enter(name);
     if (!e.value) return;
-    const json& j = *e.value;
-    if (!j.is_array()) {
+    const JsonNode& j = *e.value;
+    if (!j.isArray()) {
         fail("expected an array" + found(j));
     } else if (!list.resizable() && j.size() != list.size()) {
         fail("expected an array of " + std::to_string(list.size()) + found(j));
@@ -519,21 +515,21 @@ void JsonFieldReader::visitStruct(std::string_view name, StructAccess& s) {
     if (!e.value) return;
     if (isBinding(s))
         readBinding(*e.value, s);
-    else if (!e.value->is_object())
+    else if (!e.value->isObject())
         fail("expected an object" + found(*e.value));
     else
         visitObject(*e.value, [&](FieldVisitor& v) { s.visitFields(v); });
     leave(e);
 }
 
-void JsonFieldReader::readBinding(const json& value, StructAccess& s) {
+void JsonFieldReader::readBinding(const JsonNode& value, StructAccess& s) {
     auto visitFields = [&](FieldVisitor& v) { s.visitFields(v); };
-    if (!value.is_object()) {
+    if (!value.isObject()) {
         fail("expected a binding {\"target\": ..., \"method\": ...}" + found(value));
         return;
     }
     if (pass_ == Pass::Values) {
-        for (auto& [key, v] : value.items()) {
+        for (auto& [key, v] : value.members()) {
             if (key == "target" || key == "method" || key == "argument") continue;
             segments_.push_back({key, -1});
             fail("unknown field (a binding has target, method and an optional argument)");

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/engine/content/JsonDocument.h"
 #include "platform/engine/core/Fields.h"
 
 namespace engine {
@@ -36,17 +35,17 @@ public:
     JsonFieldReader(Pass pass, ReferenceResolver* resolver);
 
     // Reads `fields` (an object: field name -> value) into the component; false with error set.
-    bool read(Component& component, const nlohmann::json& fields, std::string& error);
+    bool read(Component& component, const JsonNode& fields, std::string& error);
     // Same for anything with a field list (a static class, a struct): `typeName` starts the field path.
     bool read(std::string_view typeName, const std::function<void(FieldVisitor&)>& visitFields,
-              const nlohmann::json& fields, std::string& error);
+              const JsonNode& fields, std::string& error);
 
     // The text a reference value means, for messages: a component's short class name from a RefTarget.
     static std::string shortTypeName(std::string_view name);
     static std::string describeObject(const Object* o);
     // Resolves one reference value (null, "/path", {"object": ...}, {"template": ...}, {"<kind>": "path"})
     // against the resolver and checks it fits the target; false with a message otherwise.
-    static bool resolveReference(const nlohmann::json& value, const RefTarget& target, ReferenceResolver& resolver,
+    static bool resolveReference(const JsonNode& value, const RefTarget& target, ReferenceResolver& resolver,
                                  ObjectRef& out, std::string& error);
 
     void visit(std::string_view name, bool& v) override;
@@ -70,23 +69,23 @@ private:
     };
 
     struct Entered {
-        const nlohmann::json* value;  // null when the file leaves the field out (it keeps its default)
+        const JsonNode* value;  // null when the file leaves the field out (it keeps its default)
         bool pushed;
     };
     // The value for the field being visited; pushes its path segment until leave().
     Entered enter(std::string_view name);
     void leave(const Entered& e);
     void fail(std::string message);
-    bool visitObject(const nlohmann::json& fields, const std::function<void(FieldVisitor&)>& visitFields);
-    void checkUnknownKeys(const nlohmann::json& fields, const std::function<void(FieldVisitor&)>& visitFields);
-    void readBinding(const nlohmann::json& value, StructAccess& s);
+    bool visitObject(const JsonNode& fields, const std::function<void(FieldVisitor&)>& visitFields);
+    void checkUnknownKeys(const JsonNode& fields, const std::function<void(FieldVisitor&)>& visitFields);
+    void readBinding(const JsonNode& value, StructAccess& s);
 
     Pass pass_;
     ReferenceResolver* resolver_;
     std::string_view typeName_;
-    const nlohmann::json* object_ = nullptr;  // the object whose keys are the fields now visited
+    const JsonNode* object_ = nullptr;  // the object whose keys are the fields now visited
     std::size_t matched_ = 0;
-    const nlohmann::json* element_ = nullptr;  // set while a list element is visited
+    const JsonNode* element_ = nullptr;  // set while a list element is visited
     std::vector<Segment> segments_;
     std::string error_;
 };

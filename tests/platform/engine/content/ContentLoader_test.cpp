@@ -475,6 +475,7 @@ const BadBuildList kBadBuildLists[] = {
     {R"({"scenes": [{"name": "A", "file": "a.json", "index": 0}]})",
      R"(bl/build.json: scenes[0]: unknown key "index" (keys: name, file))"},
     {R"({"templates": ["nope.json"], "scenes": []})", R"(bl/build.json: templates[0]: no file "nope.json")"},
+    {R"({"scenes": [{"name": "A", "file": "../bl/a.json"}]})", R"(bl/build.json: scenes[0]: no file "../bl/a.json")"},
     {R"({"templates": []})", R"(bl/build.json: a build list needs "scenes")"},
     {R"({"scenes": [], "extra": 1})", R"(bl/build.json: unknown key "extra" (keys: scenes, templates))"},
     {R"({"scenes": [], "templates": ["a.json"]})",
