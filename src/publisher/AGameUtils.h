@@ -1,0 +1,35 @@
+#pragma once
+// Fixed settings of the publisher layer and its store links.
+//
+// Cipher_Passwords, the pass phrase of the publisher's enciphered documents, ships in the content folder
+// (publisher/settings.json), not in the code. It is never logged and is not reachable through the
+// automation driver.
+
+#include <cstddef>
+#include <string>
+
+class AGameUtils {
+    // The platform's identifier for this app ("" if it reports none).
+    static std::string initialPackageName();
+
+public:
+    static inline std::string PRODUCT_NAME;
+    static inline std::string PACKAGE_NAME = initialPackageName();
+    static inline std::string EMAIL_VERSION = "1.0";
+    static inline std::string Cipher_Passwords;  // empty until loadSettings: every document then deciphers to ""
+    static inline std::string EMAIL_ID;
+    static inline std::string MORE_APPS_DN;  // the publisher's developer name, from the configuration documents
+
+    static constexpr std::size_t kPassPhraseLength = 16;
+
+    // Reads <contentDir>/publisher/settings.json, once at start-up; also takes PACKAGE_NAME from the platform
+    // as it stands then. A missing or malformed file logs one error line and leaves Cipher_Passwords empty.
+    static bool loadSettings(const std::string& contentDir);
+    static std::string settingsPath(const std::string& contentDir);
+
+    static void rateUsLink();
+    static void moreAppsLink();
+
+    // Back to the state at process start (tests).
+    static void resetForTests();
+};
