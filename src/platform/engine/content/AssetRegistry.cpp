@@ -68,8 +68,21 @@ Object* AssetRegistry::get(std::string_view kind, std::string_view path, std::st
     std::string key = keyOf(kind, norm);
     if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
 
+    for (const std::string& k : loading_)
+        if (k == key) {
+            error = std::string(kind) + " \"" + norm + "\" refers to itself";
+            return nullptr;
+        }
     AssetRequest request{*this, std::string(kind), norm, contentDir_ / norm, {}};
-    std::unique_ptr<Object> asset = loader->second(request);
+    loading_.push_back(key);
+    std::unique_ptr<Object> asset;
+    try {
+        asset = loader->second(request);
+    } catch (...) {
+        loading_.pop_back();
+        throw;
+    }
+    loading_.pop_back();
     if (!asset) {
         error = request.error.empty() ? "cannot load " + std::string(kind) + " \"" + norm + "\"" : request.error;
         return nullptr;

@@ -65,6 +65,7 @@ public:
 private:
     std::filesystem::path contentDir_;
     std::map<std::string, std::unique_ptr<Object>, std::less<>> assets_;  // key: kind + '\n' + path
+    std::vector<std::string> loading_;  // keys being loaded now (an asset file naming itself)
 };
 
 bool registerAssetKind(const char* kind, AssetLoader loader);

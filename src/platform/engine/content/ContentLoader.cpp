@@ -87,7 +87,7 @@ public:
         if (!it->isArray())
             return fail("", "\"" + std::string(listKey) + "\" must be an array, found " + it->describe());
         for (std::size_t i = 0; i < it->size(); ++i) {
-            GameObject* go = createObject((*it)[i], scene, nullptr, listKey, i);
+            GameObject* go = createObject((*it)[i], scene, nullptr, std::string(), listKey, i);
             if (!go) return false;
             roots_.push_back(go);
         }
@@ -146,11 +146,12 @@ private:
         return false;
     }
 
-    GameObject* createObject(const JsonNode& j, Scene& scene, GameObject* parent, std::string_view listKey,
-                             std::size_t index) {
-        std::string slot = std::string(listKey) + "[" + std::to_string(index) + "]";
-        std::string parentPath = parent ? parent->path() : std::string();
-        auto at = [&] { return parentPath.empty() ? slot : parentPath + ": " + slot; };
+    GameObject* createObject(const JsonNode& j, Scene& scene, GameObject* parent, const std::string& parentPath,
+                             std::string_view listKey, std::size_t index) {
+        auto at = [&] {
+            std::string slot = std::string(listKey) + "[" + std::to_string(index) + "]";
+            return parentPath.empty() ? slot : parentPath + ": " + slot;
+        };
         if (!j.isObject()) {
             fail(at(), "expected an object, found " + j.describe());
             return nullptr;
@@ -213,7 +214,7 @@ private:
                 return nullptr;
             }
             for (std::size_t i = 0; i < it->size(); ++i)
-                if (!createObject((*it)[i], scene, go, "children", i)) return nullptr;
+                if (!createObject((*it)[i], scene, go, path, "children", i)) return nullptr;
         }
         return go;
     }
@@ -241,25 +242,25 @@ private:
     }
 
     bool createComponent(const JsonNode& j, GameObject& go, const std::string& path, std::size_t index) {
-        std::string slot = "components[" + std::to_string(index) + "]";
-        if (!j.isObject()) return fail(path, slot + ": expected an object, found " + j.describe());
+        auto slotOf = [index] { return "components[" + std::to_string(index) + "]"; };
+        if (!j.isObject()) return fail(path, slotOf() + ": expected an object, found " + j.describe());
         for (auto& [key, v] : j.members())
             if (key != "type" && key != "fields")
-                return fail(path, slot + ": unknown key \"" + std::string(key) + "\" (keys: type, fields)");
+                return fail(path, slotOf() + ": unknown key \"" + std::string(key) + "\" (keys: type, fields)");
         const JsonNode* typeIt = j.find("type");
-        if (!typeIt) return fail(path, slot + ": a component needs a \"type\"");
+        if (!typeIt) return fail(path, slotOf() + ": a component needs a \"type\"");
         if (!typeIt->isString())
-            return fail(path, slot + ": \"type\" must be a string, found " + typeIt->describe());
-        const std::string type(typeIt->string());
+            return fail(path, slotOf() + ": \"type\" must be a string, found " + typeIt->describe());
+        const std::string_view type = typeIt->string();
         const ClassInfo* cls = ClassInfo::find(type);
-        if (!cls) return fail(path, slot + ": unknown component type \"" + type + "\"");
-        if (!cls->create) return fail(path, slot + ": component type \"" + type + "\" cannot be created");
+        if (!cls) return fail(path, slotOf() + ": unknown component type \"" + std::string(type) + "\"");
+        if (!cls->create) return fail(path, slotOf() + ": component type \"" + std::string(type) + "\" cannot be created");
         Component* c = go.addComponent(*cls);
-        if (!c) return fail(path, slot + ": component type \"" + type + "\" cannot be created");
+        if (!c) return fail(path, slotOf() + ": component type \"" + std::string(type) + "\" cannot be created");
         const JsonNode* fieldsIt = j.find("fields");
         if (!fieldsIt) return true;
         if (!fieldsIt->isObject())
-            return fail(path, type + ": \"fields\" must be an object, found " + fieldsIt->describe());
+            return fail(path, std::string(type) + ": \"fields\" must be an object, found " + fieldsIt->describe());
         JsonFieldReader reader(JsonFieldReader::Pass::Values, nullptr);
         std::string message;
         if (!reader.read(*c, *fieldsIt, message)) return fail(path, message);

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/content/JsonFieldReader.h"
+#include "platform/engine/core/Asset.h"
 #include "platform/engine/core/ClassInfo.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
@@ -177,6 +178,10 @@ FieldRoot FieldRoot::of(Component& c) {
 }
 
 FieldRoot FieldRoot::of(const StaticClassInfo& s) { return {s.name, s.visitFields}; }
+
+FieldRoot FieldRoot::of(Asset& a) {
+    return {a.typeName(), [&a](FieldVisitor& v) { a.visitFields(v); }};
+}
 
 bool FieldAccess::parsePath(std::string_view path, std::vector<FieldStep>& out, std::string& error) {
     out.clear();
@@ -487,7 +492,7 @@ public:
         if (pos_ < steps_.size()) {
             Object* o = r.get();
             if (!o) return fail(where_ + " is null");
-            if (dynamic_cast<Component*>(o)) {
+            if (dynamic_cast<Component*>(o) || dynamic_cast<Asset*>(o)) {
                 follow = r;
                 status = Status::Follow;
             } else {
@@ -703,12 +708,15 @@ bool walk(const FieldRoot& root, std::string_view path, Op op, const FieldValue*
                 }
                 return true;
             case Seeker::Status::Follow: {
-                auto* c = static_cast<Component*>(seeker.follow.get());
+                Object* target = seeker.follow.get();
                 pos = seeker.pos();
                 where = seeker.where();
-                current = FieldRoot::of(*c);
+                if (auto* c = dynamic_cast<Component*>(target))
+                    current = FieldRoot::of(*c);
+                else
+                    current = FieldRoot::of(*static_cast<Asset*>(target));
                 if (steps[pos].kind == FieldStep::Kind::Index) {
-                    error = where + " is a component, not a list";
+                    error = where + " is " + JsonFieldReader::describeObject(target) + ", not a list";
                     return false;
                 }
                 break;

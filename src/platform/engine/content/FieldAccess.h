@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class Asset;
 class Component;
 struct StaticClassInfo;
 
@@ -77,6 +78,7 @@ struct FieldRoot {
 
     static FieldRoot of(Component& c);
     static FieldRoot of(const StaticClassInfo& s);
+    static FieldRoot of(Asset& a);
 };
 
 class FieldAccess {
@@ -84,8 +86,8 @@ public:
     // "a.b[2].c", ".a", "[0]" and "list.length"; false with a message for anything else.
     static bool parsePath(std::string_view path, std::vector<FieldStep>& out, std::string& error);
 
-    // Walks the path as far as fields go. When it meets a reference to something without fields (an object, an
-    // asset) with steps left, `out` holds that reference and `rest` the steps left, e.g. ":child(0)" is up to the
+    // Walks the path as far as fields go. When it meets a reference to something without fields (an object)
+    // with steps left, `out` holds that reference and `rest` the steps left, e.g. ":child(0)" is up to the
     // caller. `rest` is empty when the whole path was read.
     static bool resolve(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& rest,
                         std::string& error);

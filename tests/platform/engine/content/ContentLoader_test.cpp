@@ -146,6 +146,12 @@ TEST_F(ContentLoaderTest, ResolvesObjectComponentTemplateAndAssetReferences) {
     EXPECT_EQ(p->sameText.get(), p->text.get());
     ASSERT_TRUE(p->shape);
     EXPECT_EQ(p->shape->text, "shape shapes/round");
+
+    // An asset read from its own JSON file, naming another asset of the same registry.
+    ASSERT_TRUE(p->material);
+    EXPECT_EQ(p->material->color, Color(1, 0, 0, 1));
+    EXPECT_EQ(p->material->shader, "Standard");
+    EXPECT_EQ(p->material->texture.get(), p->text.get());
 }
 
 TEST_F(ContentLoaderTest, AssetsAreLoadedOncePerLoader) {
@@ -372,6 +378,18 @@ const BadScene kBadScenes[] = {
      R"(bad.json: /A: ContentProbe.text: "../secret.txt" is not a path inside the content folder)"},
     {A_WITH(R"({"type": "ContentProbe", "fields": {"text": {"probeshape": "a", "probetext": "b"}}})"),
      R"(bad.json: /A: ContentProbe.text: expected a reference: "/path", {"object": ...}, {"template": ...} or an asset such as {"texture": ...}, found an object)"},
+    {A_WITH(R"({"type": "ContentProbe", "fields": {"material": {"probematerial": "assets/Loop.json"}}})"),
+     R"(bad.json: /A: ContentProbe.material: assets/Loop.json: ProbeMaterial.fallback: probematerial "assets/Loop.json" refers to itself)"},
+    {A_WITH(R"({"type": "ContentProbe", "fields": {"material": {"probematerial": "assets/Wrong.json"}}})"),
+     R"(bad.json: /A: ContentProbe.material: assets/Wrong.json: expected "type": "ProbeMaterial", found "Material")"},
+    {A_WITH(R"({"type": "ContentProbe", "fields": {"material": {"probematerial": "assets/Scene.json"}}})"),
+     R"(bad.json: /A: ContentProbe.material: assets/Scene.json: ProbeMaterial.colour: unknown field (fields: color, shader, texture, fallback))"},
+    {A_WITH(R"({"type": "ContentProbe", "fields": {"material": {"probematerial": "assets/Linked.json"}}})"),
+     R"(bad.json: /A: ContentProbe.material: assets/Linked.json: ProbeMaterial.fallback: an asset cannot refer to scene objects)"},
+    {A_WITH(R"({"type": "ContentProbe", "fields": {"material": {"probematerial": "assets/None.json"}}})"),
+     R"(bad.json: /A: ContentProbe.material: assets/None.json: cannot read the file)"},
+    {A_WITH(R"({"type": "ContentProbe", "fields": {"material": {"probetext": "assets/greeting.txt"}}})"),
+     R"(bad.json: /A: ContentProbe.material: expected ProbeMaterial, found ProbeAsset "assets/greeting.txt")"},
     {A_WITH(R"({"type": "ContentProbe", "fields": {"text": "/B"}})"),
      R"(bad.json: /A: ContentProbe.text: no ProbeAsset on the object "/B")"},
     {R"({"objects": [{"name": "Canvas", "children": [{"name": "PlayButton", "components": [{"type": "ContentProbe",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/Asset.h"
 #include "platform/engine/core/MethodBinding.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/tasks/Routine.h"
@@ -60,6 +61,21 @@ public:
     static int loads;
 };
 
+// An asset with a field list, read from a JSON file (kind "probematerial").
+class ProbeMaterial : public engine::Asset {
+public:
+    engine::Color color;
+    std::string shader = "Standard";
+    engine::Ref<ProbeAsset> texture;
+    engine::Ref<ProbeMaterial> fallback;
+    void visitFields(engine::FieldVisitor& v) override {
+        v.field("color", color);
+        v.field("shader", shader);
+        v.field("texture", texture);
+        v.field("fallback", fallback);
+    }
+};
+
 class ContentReceiver;
 
 class ContentProbe : public engine::Component {
@@ -89,6 +105,7 @@ public:
     engine::Ref<ProbeAsset> text;
     engine::Ref<ProbeAsset> sameText;
     engine::Ref<ProbeAsset> shape;
+    engine::Ref<ProbeMaterial> material;
     std::vector<engine::Ref<engine::GameObject>> targets;
     std::vector<engine::MethodBinding> onClick;
     engine::MethodBinding onHold;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/content/AssetRegistry.h"
+#include "platform/engine/content/JsonAssetLoader.h"
 #include "platform/engine/world/World.h"
 
 namespace contenttest {
@@ -48,6 +49,7 @@ void ContentProbe::visitFields(engine::FieldVisitor& v) {
     v.field("text", text);
     v.field("sameText", sameText);
     v.field("shape", shape);
+    v.field("material", material);
     v.field("targets", targets);
     v.field("onClick", onClick);
     v.field("onHold", onHold);
@@ -108,6 +110,8 @@ TF_ASSET_KIND("probeshape", [](engine::AssetRequest& r) -> std::unique_ptr<engin
     ++ProbeAsset::loads;
     return a;
 });
+
+TF_ASSET_KIND("probematerial", engine::jsonAssetLoader<ProbeMaterial>());
 
 TEST(ContentTestKinds, AreRegistered) {
     EXPECT_TRUE(engine::AssetRegistry::hasKind("probetext"));

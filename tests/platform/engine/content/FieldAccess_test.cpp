@@ -74,6 +74,8 @@ TEST_F(FieldAccessTest, ReadsEveryKindAsText) {
         {"receiver.level", "1"},
         {"onClick[0].target.level", "1"},
         {"peer.peer.count", "-42"},
+        {"material.color", "(1, 0, 0, 1)"},
+        {"material.texture", R"(ProbeAsset "assets/greeting.txt")"},
     };
     for (auto& [path, expected] : cases) {
         SCOPED_TRACE(path);
@@ -135,6 +137,7 @@ TEST_F(FieldAccessTest, WritesEveryKindFromText) {
         {{"onClick[1].argument", "4"}, {"", "4"}},
         {{"target", "null"}, {"", "null"}},
         {{"receiver.level", "8"}, {"", "8"}},
+        {{"material.shader", "\"Unlit\""}, {"", "\"Unlit\""}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c[0].first);
