@@ -153,7 +153,9 @@ void call(Session& s, const Command& c) {
         }
     }
     s.lastResult() = fromEngineValue(result);
-    s.out() << c.source.substr(5) << " -> " << describe(s.lastResult()) << "\n";
+    std::string_view shown = std::string_view(c.source).substr(4);
+    while (!shown.empty() && (shown.front() == ' ' || shown.front() == '\t')) shown.remove_prefix(1);
+    s.out() << shown << " -> " << describe(s.lastResult()) << "\n";
 }
 
 // ---------------------------------------------------------------- expect
@@ -322,7 +324,10 @@ void executeCommand(Session& s, const Command& c) {
         }
         case CommandKind::Show: r.objectOf(r.resolve(c.targets.at(0))).setActive(true); break;
         case CommandKind::Hide: r.objectOf(r.resolve(c.targets.at(0))).setActive(false); break;
-        case CommandKind::Step: runFrames(s, c.count, c.dt); break;
+        case CommandKind::Step:
+            if (static_cast<double>(c.count) > kMaxFrames) throw ScriptError("step: over 100000000 frames");
+            runFrames(s, c.count, c.dt);
+            break;
         case CommandKind::Run: {
             double frames = std::ceil(c.seconds / c.dt - 1e-9);
             if (frames > kMaxFrames) throw ScriptError("run " + std::to_string(c.seconds) + " would take over 100000000 frames");

@@ -43,6 +43,12 @@ struct DriverOptions {
 
 enum ExitCode { kAllHeld = 0, kExpectationFailed = 1, kScriptError = 2 };
 
+// Runs the script read from `in`, writing results, failures, errors and the summary line to `out`.
 int runDriverScript(std::istream& in, std::ostream& out, const DriverOptions& options);
+
+// The same for `twinform --script FILE`: FILE "-" reads standard input; otherwise the file is opened and, unless
+// the options say otherwise, names the script in messages and is where relative `content` folders are found.
+// A file that cannot be read gives exit code 2 with a message.
+int runDriverScriptFile(const std::string& file, std::ostream& out, DriverOptions options);
 
 }  // namespace driver

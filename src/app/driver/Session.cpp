@@ -1,5 +1,7 @@
 #include "app/driver/Session.h"
 
+#include <fstream>
+#include <iostream>
 #include <istream>
 
 #include "app/driver/Commands.h"
@@ -149,6 +151,21 @@ int Session::finish() {
     out_ << name << ": all " << expectations_ << " expectations held\n";
     out_.flush();
     return kAllHeld;
+}
+
+int runDriverScriptFile(const std::string& file, std::ostream& out, DriverOptions options) {
+    if (file == "-") {
+        if (options.scriptName.empty()) options.scriptName = "-";
+        return runDriverScript(std::cin, out, options);
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        out << file << ": cannot read the script\n";
+        return kScriptError;
+    }
+    if (options.scriptName.empty() || options.scriptName == "-") options.scriptName = file;
+    if (options.scriptDir.empty()) options.scriptDir = std::filesystem::path(file).parent_path();
+    return runDriverScript(in, out, options);
 }
 
 int runDriverScript(std::istream& in, std::ostream& out, const DriverOptions& options) {

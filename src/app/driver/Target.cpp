@@ -1,6 +1,7 @@
 #include "app/driver/Target.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "platform/engine/core/Asset.h"
@@ -14,6 +15,9 @@ using engine::ObjectRef;
 
 // ---------------------------------------------------------------- walking fields
 
+namespace {
+
+// A field reached by a walk: its kind and, while the walk holds it, its storage.
 struct FieldLeaf {
     enum class Kind { Bool, Int, Float, Double, String, Vec2, Vec3, Quat, Color, Enum, Ref, List, Struct, Length };
     Kind kind = Kind::Int;
@@ -24,8 +28,6 @@ struct FieldLeaf {
     engine::ListAccess* list = nullptr;
     engine::StructAccess* strct = nullptr;
 };
-
-namespace {
 
 const char* leafKindName(FieldLeaf::Kind k) {
     switch (k) {
@@ -362,10 +364,6 @@ bool alive(const Object* o) {
 }
 
 }  // namespace
-
-bool walkField(const FieldPlace& place, const std::function<void(FieldLeaf&)>& visit, std::string& error) {
-    return walk(place, visit, error) == WalkFailure::None;
-}
 
 // ---------------------------------------------------------------- nodes
 

@@ -6,7 +6,6 @@
 // value remembered by `keep`). Steps follow references: a field that refers to an object or component is
 // followed to it before the next step applies.
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,9 +97,5 @@ private:
     engine::World& world_;
     std::map<std::string, Node> vars_;
 };
-
-// Reads or writes a field through its owner's visitor. `visit` is called with the leaf while the walk holds it.
-struct FieldLeaf;
-bool walkField(const FieldPlace& place, const std::function<void(FieldLeaf&)>& visit, std::string& error);
 
 }  // namespace driver

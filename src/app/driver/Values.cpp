@@ -87,11 +87,11 @@ const char* kindName(DValue::Kind k) {
 
 namespace {
 std::string number(double x) {
-    // Floats read from the game are single precision: print them as such so 0.1 reads as 0.1.
+    // Most numbers come from single-precision fields: print those as such, so 0.1 reads as 0.1. Others (the
+    // clocks are doubles) with nine significant digits, far finer than the comparison tolerance.
     float f = static_cast<float>(x);
-    if (static_cast<double>(f) == x || std::fabs(static_cast<double>(f) - x) <= 1e-12 * std::fabs(x))
-        return fmt::format("{}", f);
-    return fmt::format("{}", x);
+    if (static_cast<double>(f) == x) return fmt::format("{}", f);
+    return fmt::format("{:.9g}", x);
 }
 }  // namespace
 

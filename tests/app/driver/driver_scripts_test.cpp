@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/driver/Driver.h"
 
@@ -54,4 +55,15 @@ TEST(DriverScripts, EachScriptEndsAsItsHeaderSays) {
             EXPECT_THAT(out.str(), testing::HasSubstr(": all ")) << out.str();
         }
     }
+}
+
+TEST(DriverScripts, RunFromAFileFindsContentBesideIt) {
+    std::ostringstream out;
+    int code = driver::runDriverScriptFile((scriptsDir() / "driver_scenes.tws").string(), out, {});
+    EXPECT_EQ(code, 0) << out.str();
+    EXPECT_THAT(out.str(), testing::HasSubstr("driver_scenes.tws: all "));
+
+    std::ostringstream missing;
+    EXPECT_EQ(driver::runDriverScriptFile("/no/such/script.tws", missing, {}), 2);
+    EXPECT_EQ(missing.str(), "/no/such/script.tws: cannot read the script\n");
 }

@@ -18,7 +18,9 @@ TEST(DriverValues, Describe) {
     EXPECT_EQ(driver::describe(DValue::boolean(true)), "true");
     EXPECT_EQ(driver::describe(DValue::integer(-3)), "-3");
     EXPECT_EQ(driver::describe(DValue::number(0.1f)), "0.1");
-    EXPECT_EQ(driver::describe(DValue::number(1.0 / 3.0)), "0.3333333333333333");
+    EXPECT_EQ(driver::describe(DValue::number(1.0 / 3.0)), "0.333333333");
+    EXPECT_EQ(driver::describe(DValue::number(1e-3)), "0.001");
+    EXPECT_EQ(driver::describe(DValue::number(123456.789)), "123456.789");
     EXPECT_EQ(driver::describe(DValue::number(2)), "2");
     EXPECT_EQ(driver::describe(DValue::text("a \"b\"\n")), "\"a \\\"b\\\"\\n\"");
     EXPECT_EQ(driver::describe(vec({1, 2.5, -3})), "(1, 2.5, -3)");
