@@ -10,6 +10,7 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/StringCipher.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ bool AGameUtils::loadSettings(const std::string& contentDir) {
     engine::Log::error("Publisher settings not loaded from " + path + ": " + reason +
                        "; enciphered documents will not be read");
     return false;
+}
+
+std::string AGameUtils::decipher(const std::string& cipherText) {
+    if (Cipher_Passwords.empty()) return "";
+    return PlomaraAdSdk::StringCipher::Decrypt(cipherText, Cipher_Passwords);
 }
 
 void AGameUtils::rateUsLink() { engine::Application::openURL("market://details?id=" + PACKAGE_NAME); }

@@ -27,6 +27,10 @@ public:
     static bool loadSettings(const std::string& contentDir);
     static std::string settingsPath(const std::string& contentDir);
 
+    // StringCipher::Decrypt under Cipher_Passwords; "" while no pass phrase is loaded, so that a missing
+    // settings file does not leave the empty phrase as a key anyone can encipher under.
+    static std::string decipher(const std::string& cipherText);
+
     static void rateUsLink();
     static void moreAppsLink();
 
