@@ -86,11 +86,8 @@ public:
         if (!it) return true;
         if (!it->isArray())
             return fail("", "\"" + std::string(listKey) + "\" must be an array, found " + it->describe());
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            GameObject* go = createObject((*it)[i], scene, nullptr, std::string(), listKey, i);
-            if (!go) return false;
-            roots_.push_back(go);
-        }
+        for (std::size_t i = 0; i < it->size(); ++i)
+            if (!createObject((*it)[i], scene, nullptr, std::string(), listKey, i)) return false;
         return true;
     }
 
@@ -182,7 +179,10 @@ private:
         }
 
         GameObject* go = scene.createObject(name);
-        if (parent) go->setParent(parent, false);
+        if (parent)
+            go->setParent(parent, false);
+        else
+            roots_.push_back(go);  // at once, so a failure further down can still take it away
 
         if (const JsonNode* it = j.find("tag"); it) {
             if (!it->isString() || it->string().empty()) {

@@ -30,6 +30,12 @@ std::span<const JsonMember> JsonNode::members() const {
 
 const JsonNode* JsonNode::find(std::string_view key) const {
     auto m = members();
+    // Field objects are small: a scan that compares lengths first beats a binary search of string orders.
+    if (m.size() <= 16) {
+        for (const JsonMember& member : m)
+            if (member.key == key) return &member.value;
+        return nullptr;
+    }
     auto it = std::lower_bound(m.begin(), m.end(), key, [](const JsonMember& a, std::string_view k) { return a.key < k; });
     return it != m.end() && it->key == key ? &it->value : nullptr;
 }

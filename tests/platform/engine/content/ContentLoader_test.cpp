@@ -268,6 +268,14 @@ TEST_F(ContentLoaderTest, TemplatesLoadAllOrNothing) {
     world.tick(1.0 / 60);
     EXPECT_EQ(world.templateScene().roots().size(), 2u);  // Soldier and Bullet from the build list remain
 
+    // A failure while the objects are being made takes away what was made so far, too.
+    EXPECT_FALSE(loader.loadTemplateTexts(
+        world, {{"t/Half.json", R"({"templates": [{"name": "Half", "children": [{"name": "C", "components": [{"type": "X"}]}]}]})"}},
+        error));
+    EXPECT_EQ(error, "t/Half.json: /Half/C: components[0]: unknown component type \"X\"");
+    world.tick(1.0 / 60);
+    EXPECT_EQ(world.templateScene().roots().size(), 2u);
+
     EXPECT_FALSE(loader.loadTemplateTexts(world, {{"t/Again.json", R"({"templates": [{"name": "Soldier"}]})"}}, error));
     EXPECT_EQ(error, "t/Again.json: /Soldier: a template named \"Soldier\" is already loaded");
 }
