@@ -1,7 +1,9 @@
 #include "platform/engine/core/Asset.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <system_error>
 
 namespace engine {
 
@@ -70,5 +72,26 @@ void Assets::clear() {
 }
 
 std::size_t Assets::count() { return store().owned.size(); }
+
+bool readAssetFile(const std::filesystem::path& file, const std::string& shownAs, std::vector<std::uint8_t>& out,
+                   std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no file \"" + shownAs + "\"";
+        return false;
+    }
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxAssetFileBytes) {
+        error = ec ? "cannot read \"" + shownAs + "\"" : "\"" + shownAs + "\" is too large";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    out.resize(static_cast<std::size_t>(size));
+    if (!in || (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)))) {
+        error = "cannot read \"" + shownAs + "\"";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace engine

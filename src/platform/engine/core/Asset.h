@@ -5,6 +5,8 @@
 // mesh) belong to the process-wide store below, which outlives scene loads.
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,5 +67,11 @@ private:
     static std::vector<Asset*> named(std::string_view name);
     static std::vector<Asset*> everything();
 };
+
+// Reads a content file for an asset loader. False, with a message naming `shownAs`, when the file cannot be
+// read or is larger than kMaxAssetFileBytes.
+constexpr std::uintmax_t kMaxAssetFileBytes = std::uintmax_t{256} << 20;
+bool readAssetFile(const std::filesystem::path& file, const std::string& shownAs, std::vector<std::uint8_t>& out,
+                   std::string& error);
 
 }  // namespace engine

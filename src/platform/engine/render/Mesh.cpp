@@ -1,5 +1,7 @@
 #include "platform/engine/render/Mesh.h"
 
+#include "platform/engine/content/AssetRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -188,5 +190,19 @@ void Mesh::visitFields(FieldVisitor& v) {
     v.field("primitive", kind);
     if (kind != primitive_) generate(kind);
 }
+
+
+// {"mesh": "Cube"}: a built-in primitive by name (Cube, Plane, Quad, Sphere, Capsule, Cylinder).
+TF_ASSET_KIND("mesh", [](AssetRequest& r) -> std::unique_ptr<Object> {
+    const int* kind = EnumNames<PrimitiveType>::info().valueOf(r.path);
+    if (!kind || *kind == static_cast<int>(PrimitiveType::None)) {
+        r.error = "no built-in mesh \"" + r.path + "\" (Cube, Plane, Quad, Sphere, Capsule, Cylinder)";
+        return nullptr;
+    }
+    auto m = std::make_unique<Mesh>();
+    m->setName(r.path);
+    m->generate(static_cast<PrimitiveType>(*kind));
+    return m;
+});
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "platform/engine/render/Texture.h"
 
+#include <filesystem>
+
+#include "platform/engine/content/AssetRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,5 +38,23 @@ void Texture::visitFields(FieldVisitor& v) {
     v.field("width", w);
     v.field("height", h);
 }
+
+
+// {"texture": "ui/play.png"}: a PNG or JPEG file.
+TF_ASSET_KIND("texture", [](AssetRequest& r) -> std::unique_ptr<Object> {
+    std::vector<std::uint8_t> bytes;
+    if (!readAssetFile(r.file, r.path, bytes, r.error)) return nullptr;
+    std::string why;
+    auto image = Image::decode(bytes, &why);
+    if (!image) {
+        r.error = "\"" + r.path + "\" is not a readable PNG or JPEG image: " + why;
+        return nullptr;
+    }
+    auto t = std::make_unique<Texture>();
+    t->setName(std::filesystem::path(r.path).stem().string());
+    t->path = r.path;
+    t->setImage(std::move(*image));
+    return t;
+});
 
 }  // namespace engine
