@@ -1,30 +1,22 @@
 #include "platform/engine/animation/AnimationClip.h"
 
 #include <filesystem>
-#include <vector>
 
 #include "platform/engine/content/AssetRegistry.h"
-#include "platform/engine/core/AssetDescription.h"
+#include "platform/engine/content/JsonAssetLoader.h"
 
 namespace engine {
 
-// {"animation": "anim/wave.json"}: {"name": "Wave", "length": 1.5, "loop": false}; the name defaults to the file
-// name without extension, the length to 1 second.
+// {"animation": "anim/Wave.json"}: {"type": "AnimationClip", "fields": {"length": 1.5, "loop": false}}. The clip
+// is named after the file, without its extension (the name Animation.play looks for).
 TF_ASSET_KIND("animation", [](AssetRequest& r) -> std::unique_ptr<Object> {
-    std::vector<std::uint8_t> bytes;
-    if (!readAssetFile(r.file, r.path, bytes, r.error)) return nullptr;
-    AssetDescription d;
-    if (!d.parse(bytes, r.path, {"name", "length", "loop"}, r.error)) return nullptr;
-    auto clip = std::make_unique<AnimationClip>();
-    std::string name = std::filesystem::path(r.path).stem().string();
-    if (!d.getString("name", name, r.error) || !d.getNumber("length", clip->length, r.error) ||
-        !d.getBool("loop", clip->loop, r.error))
-        return nullptr;
-    if (!(clip->length >= 0)) {
-        r.error = r.path + ": \"length\" must not be negative";
+    auto clip = jsonAssetLoader<AnimationClip>()(r);
+    if (!clip) return nullptr;
+    clip->setName(std::filesystem::path(r.path).stem().string());
+    if (!(static_cast<AnimationClip&>(*clip).length >= 0)) {
+        r.error = r.path + ": AnimationClip.length: must not be negative";
         return nullptr;
     }
-    clip->setName(name);
     return clip;
 });
 

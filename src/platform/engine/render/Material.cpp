@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/engine/content/AssetRegistry.h"
-#include "platform/engine/core/AssetDescription.h"
+#include "platform/engine/content/JsonAssetLoader.h"
 
 namespace engine {
 
@@ -42,35 +42,14 @@ void Material::visitFields(FieldVisitor& v) {
 }
 
 
-// {"material": "materials/robot.json"}:
-// {"shader": "Standard", "color": [r, g, b(, a)], "mainTexture": "skins/robot.png", "textures": {"_Illum": "..."}}
-// (all optional; colours 0 to 1).
+// {"material": "materials/robot.json"}: the material's fields, as in a scene file:
+//     {"type": "Material", "fields": {"shader": "Standard", "color": "#ff8000",
+//      "mainTexture": {"texture": "skins/robot.png"},
+//      "textures": [{"name": "_Illum", "texture": {"texture": "skins/robot_glow.png"}}]}}
+// The asset is named after the file, without its extension.
 TF_ASSET_KIND("material", [](AssetRequest& r) -> std::unique_ptr<Object> {
-    std::vector<std::uint8_t> bytes;
-    if (!readAssetFile(r.file, r.path, bytes, r.error)) return nullptr;
-    AssetDescription d;
-    if (!d.parse(bytes, r.path, {"shader", "color", "mainTexture", "textures"}, r.error)) return nullptr;
-    auto m = std::make_unique<Material>();
-    m->setName(std::filesystem::path(r.path).stem().string());
-    std::vector<float> c;
-    std::string main;
-    std::vector<std::pair<std::string, std::string>> named;
-    if (!d.getString("shader", m->shader, r.error) || !d.getNumbers("color", 4, true, c, r.error) ||
-        !d.getString("mainTexture", main, r.error) || !d.getStringMap("textures", named, r.error))
-        return nullptr;
-    if (!c.empty()) m->color = Color(c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f);
-    auto texture = [&](const std::string& path) -> Texture* {
-        return dynamic_cast<Texture*>(r.registry.get("texture", path, r.error));
-    };
-    if (!main.empty()) {
-        m->mainTexture = texture(main);
-        if (!m->mainTexture) return nullptr;
-    }
-    for (auto& [property, path] : named) {
-        Texture* t = texture(path);
-        if (!t) return nullptr;
-        m->setTexture(property, t);
-    }
+    auto m = jsonAssetLoader<Material>()(r);
+    if (m) m->setName(std::filesystem::path(r.path).stem().string());
     return m;
 });
 

@@ -1,10 +1,9 @@
 #include "platform/engine/render/Sprite.h"
 
 #include <filesystem>
-#include <optional>
 
 #include "platform/engine/content/AssetRegistry.h"
-#include "platform/engine/core/AssetDescription.h"
+#include "platform/engine/content/JsonAssetLoader.h"
 
 namespace engine {
 
@@ -44,42 +43,28 @@ void Sprite::visitFields(FieldVisitor& v) {
 
 
 // {"sprite": "ui/play.png"}: the whole image, pivot at the centre, 100 pixels per unit; or
-// {"sprite": "ui/icons.json"}: {"texture": "ui/icons.png", "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit": n}
-// (all but "texture" optional).
+// {"sprite": "ui/icons.json"}: the sprite's fields, as in a scene file:
+//     {"type": "Sprite", "fields": {"texture": {"texture": "ui/icons.png"}, "rect": {"x": 0, "y": 0, "width": 64,
+//      "height": 64}, "pivot": [0.5, 0.5], "pixelsPerUnit": 128}}
+// The asset is named after the file, without its extension.
 TF_ASSET_KIND("sprite", [](AssetRequest& r) -> std::unique_ptr<Object> {
-    std::string texturePath = r.path;
-    std::optional<Rect> rect;
-    Vec2 pivot{0.5f, 0.5f};
-    float ppu = 100;
+    std::string name = std::filesystem::path(r.path).stem().string();
     if (std::filesystem::path(r.path).extension() == ".json") {
-        std::vector<std::uint8_t> bytes;
-        if (!readAssetFile(r.file, r.path, bytes, r.error)) return nullptr;
-        AssetDescription d;
-        if (!d.parse(bytes, r.path, {"texture", "rect", "pivot", "pixelsPerUnit"}, r.error)) return nullptr;
-        texturePath.clear();
-        std::vector<float> rv, pv;
-        if (!d.getString("texture", texturePath, r.error) || !d.getNumbers("rect", 4, false, rv, r.error) ||
-            !d.getNumbers("pivot", 2, false, pv, r.error) || !d.getNumber("pixelsPerUnit", ppu, r.error))
-            return nullptr;
-        if (texturePath.empty()) {
-            r.error = r.path + ": \"texture\" is required";
+        auto s = jsonAssetLoader<Sprite>()(r);
+        if (!s) return nullptr;
+        s->setName(name);
+        if (!static_cast<Sprite&>(*s).texture) {
+            r.error = r.path + ": a sprite needs a texture";
             return nullptr;
         }
-        if (!(ppu > 0)) {
-            r.error = r.path + ": \"pixelsPerUnit\" must be above 0";
-            return nullptr;
-        }
-        if (!rv.empty()) rect = Rect(rv[0], rv[1], rv[2], rv[3]);
-        if (!pv.empty()) pivot = {pv[0], pv[1]};
+        return s;
     }
-    auto* texture = dynamic_cast<Texture*>(r.registry.get("texture", texturePath, r.error));
+    auto* texture = dynamic_cast<Texture*>(r.registry.get("texture", r.path, r.error));
     if (!texture) return nullptr;
     auto s = std::make_unique<Sprite>();
-    s->setName(std::filesystem::path(r.path).stem().string());
+    s->setName(name);
     s->texture = texture;
-    s->rect = rect ? *rect : Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-    s->pivot = pivot;
-    s->pixelsPerUnit = ppu;
+    s->rect = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     return s;
 });
 

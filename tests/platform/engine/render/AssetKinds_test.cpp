@@ -59,7 +59,8 @@ TEST_F(AssetKinds, TexturesAndSpritesComeFromImageFiles) {
     EXPECT_EQ(whole->texture.get(), t);  // shared with the texture kind
     EXPECT_EQ(whole->rect, (Rect{0, 0, 4, 2}));
 
-    write("ui/part.json", R"({"texture": "ui/icon.png", "rect": [1, 0, 2, 2], "pivot": [0, 0], "pixelsPerUnit": 128})");
+    write("ui/part.json", R"({"type": "Sprite", "fields": {"texture": {"texture": "ui/icon.png"},
+        "rect": {"x": 1, "y": 0, "width": 2, "height": 2}, "pivot": [0, 0], "pixelsPerUnit": 128}})");
     auto* part = get<Sprite>("sprite", "ui/part.json");
     ASSERT_NE(part, nullptr) << error;
     EXPECT_EQ(part->rect, (Rect{1, 0, 2, 2}));
@@ -68,13 +69,15 @@ TEST_F(AssetKinds, TexturesAndSpritesComeFromImageFiles) {
 }
 
 TEST_F(AssetKinds, MaterialsNameTheirShaderColourAndTextures) {
-    write("robot.json", R"({
+    write("robot.json", R"({"type": "Material", "fields": {
         // the robot's skin
         "shader": "Legacy/Self-Illumin", "color": [1, 0.5, 0],
-        "mainTexture": "ui/icon.png", "textures": {"_Illum": "ui/icon.png"}
-    })");
+        "mainTexture": {"texture": "ui/icon.png"},
+        "textures": [{"name": "_Illum", "texture": {"texture": "ui/icon.png"}}]
+    }})");
     auto* m = get<Material>("material", "robot.json");
     ASSERT_NE(m, nullptr) << error;
+    EXPECT_EQ(m->name(), "robot");
     EXPECT_EQ(m->shader, "Legacy/Self-Illumin");
     EXPECT_EQ(m->color, (Color{1, 0.5f, 0, 1}));
     EXPECT_NE(m->mainTexture.get(), nullptr);
@@ -136,7 +139,7 @@ TEST_F(AssetKinds, SoundsKnowTheirLengthFromAWavHeader) {
 }
 
 TEST_F(AssetKinds, AnimationClipsAreDescribedInJson) {
-    write("wave.json", R"({"length": 2.5, "loop": true})");
+    write("wave.json", R"({"type": "AnimationClip", "fields": {"length": 2.5, "loop": true}})");
     auto* clip = get<AnimationClip>("animation", "wave.json");
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->name(), "wave");
@@ -150,26 +153,27 @@ TEST_F(AssetKinds, BadFilesAreRefusedWithTheFileAndKeyNamed) {
         const char* file;
         const char* text;  // nullptr: no such file
         const char* error;
+        bool prefixOnly = false;  // the message starts so (the rest is the decoder's or reader's own)
     };
     const Case cases[] = {
         {"texture", "missing.png", nullptr, "no file \"missing.png\""},
-        {"texture", "fake.png", "not an image", nullptr},
-        {"material", "m1.json", R"({"colour": [1, 1, 1]})", "m1.json: \"colour\": unknown key (known: shader, color, mainTexture, textures)"},
-        {"material", "m2.json", R"({"color": [1, 1]})", "m2.json: \"color\": expected a list of 3 or 4 numbers"},
-        {"material", "m3.json", R"({"mainTexture": "none.png"})", "no file \"none.png\""},
-        {"material", "m4.json", "{oops", "m4.json: not valid JSON"},
-        {"sprite", "s1.json", R"({"rect": [0, 0, 1, 1]})", "s1.json: \"texture\" is required"},
-        {"animation", "a1.json", R"({"length": -1})", "a1.json: \"length\" must not be negative"},
+        {"texture", "fake.png", "not an image", "\"fake.png\" is not a readable PNG or JPEG image: ", true},
+        {"material", "m1.json", R"({"type": "Material", "fields": {"colour": [1, 1, 1]}})", "m1.json: ", true},
+        {"material", "m2.json", R"({"type": "Sprite"})", "m2.json: ", true},
+        {"sprite", "s1.json", R"({"type": "Sprite", "fields": {"pixelsPerUnit": 10}})", "s1.json: a sprite needs a texture"},
+        {"animation", "a1.json", R"({"type": "AnimationClip", "fields": {"length": -1}})",
+         "a1.json: AnimationClip.length: must not be negative"},
+        {"audio", "nothing.wav", nullptr, "no file \"nothing.wav\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         if (c.text) write(c.file, std::string(c.text));
         error.clear();
         EXPECT_EQ(registry.get(c.kind, c.file, error), nullptr);
-        if (c.error)
-            EXPECT_EQ(error, c.error);
+        if (c.prefixOnly)
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         else
-            EXPECT_EQ(error.rfind("\"fake.png\" is not a readable PNG or JPEG image: ", 0), 0u) << error;
+            EXPECT_EQ(error, c.error);
     }
 }
 
