@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <iostream>
+
+#include "app/driver/Driver.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/log/FileSink.h"
 #include "platform/engine/log/Log.h"
@@ -31,8 +34,11 @@ bool GameApp::setUp(std::string& error) {
     paths_ = engine::DataPaths::resolve(options_.dataDir);
     if (!paths_.createFolders(&error)) return false;
 
-    terminal_ = std::make_shared<engine::TerminalSink>();
-    engine::Log::addSink(terminal_);
+    // A script session reports the log itself (its `log` command); a game run shows it on the terminal.
+    if (options_.script.empty()) {
+        terminal_ = std::make_shared<engine::TerminalSink>();
+        engine::Log::addSink(terminal_);
+    }
     auto file = std::make_shared<engine::FileSink>(paths_.logFile());
     if (file->isOpen()) {
         file_ = file;
@@ -41,7 +47,8 @@ bool GameApp::setUp(std::string& error) {
         engine::Log::error("Log file unavailable: " + file->error());
     }
 
-    engine::Prefs::useStore(std::make_unique<engine::SqlitePrefsStore>(paths_.settingsFile()));
+    if (options_.script.empty())
+        engine::Prefs::useStore(std::make_unique<engine::SqlitePrefsStore>(paths_.settingsFile()));
 
     contentDir_ = resolveContentDir(options_.contentDir);
     engine::Application::setContentPath(contentDir_);
@@ -50,6 +57,16 @@ bool GameApp::setUp(std::string& error) {
     if (options_.offline) engine::Application::setInternetReachability(engine::Reachability::NotReachable);
     if (options_.seed) engine::Random::seed(*options_.seed);
     return true;
+}
+
+int GameApp::runScript() {
+    driver::DriverOptions o;
+    o.contentDir = contentDir_;
+    o.prefs = std::make_shared<engine::SqlitePrefsStore>(paths_.settingsFile());
+    o.platform = options_.platform.value_or(engine::RuntimePlatform::Desktop);
+    o.offline = options_.offline;
+    o.seed = options_.seed;
+    return driver::runDriverScriptFile(options_.script, std::cout, o);
 }
 
 int GameApp::run(engine::Backend& backend) {

@@ -21,6 +21,8 @@ public:
 
     // Folders, log sinks, the settings store and the platform facts; false with a message on failure.
     bool setUp(std::string& error);
+    // Runs the automation script of the options on its own headless session; returns the driver's exit code.
+    int runScript();
     // The frame loop on the given backend; returns the process exit code.
     int run(engine::Backend& backend);
 

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "twinform: %s\n", error.c_str());
         return 1;
     }
+    if (!options->script.empty()) return game.runScript();
     if (!options->headless) {
         // The desktop window is not built yet: run headless and say so.
         std::fprintf(stderr, "twinform: the desktop window is not available in this build; running headless.\n");
