@@ -17,23 +17,29 @@ TF_COMPONENT(RectTransform, [](auto& c) {
 namespace {
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-RectTransform::Frame screenFrame() {
+// The frame children of this object are laid out in.
+RectTransform::Frame frameOfObject(const GameObject* go) {
+    if (!go) return RectTransform::screenFrame();
+    if (auto* rt = go->getComponent<RectTransform>()) return rt->frame();
+    if (auto* c = go->getComponent<Canvas>(); c && c->isRootCanvas()) return RectTransform::canvasFrame(*c);
+    return RectTransform::screenFrame();
+}
+}  // namespace
+
+RectTransform::Frame RectTransform::screenFrame() {
     return {{0, 0}, {1, 1}, Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))};
 }
 
-RectTransform::Frame canvasFrame(const Canvas& c) {
+RectTransform::Frame RectTransform::canvasFrame(const Canvas& c) {
     float k = c.effectiveScaleFactor();
     return {{0, 0}, {k, k}, Rect(0, 0, static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k)};
 }
 
-// The frame children of this object are laid out in.
-RectTransform::Frame frameOfObject(const GameObject* go) {
-    if (!go) return screenFrame();
-    if (auto* rt = go->getComponent<RectTransform>()) return rt->frame();
-    if (auto* c = go->getComponent<Canvas>(); c && c->isRootCanvas()) return canvasFrame(*c);
-    return screenFrame();
+bool RectTransform::frameContains(const Frame& f, Vec2 p) {
+    float x0 = f.origin.x + f.scale.x * f.local.xMin(), x1 = f.origin.x + f.scale.x * f.local.xMax();
+    float y0 = f.origin.y + f.scale.y * f.local.yMin(), y1 = f.origin.y + f.scale.y * f.local.yMax();
+    return Rect::fromMinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)}).contains(p);
 }
-}  // namespace
 
 Vec2 RectTransform::anchoredPosition() const {
     if (!gameObject()) return {};
@@ -61,7 +67,11 @@ Canvas* RectTransform::canvas() const {
 
 RectTransform::Frame RectTransform::frame() const {
     if (auto* c = gameObject()->getComponent<Canvas>(); c && c->isRootCanvas()) return canvasFrame(*c);
-    Frame parent = frameOfObject(gameObject()->parent());
+    return frameWithin(frameOfObject(gameObject()->parent()));
+}
+
+RectTransform::Frame RectTransform::frameWithin(const Frame& parent) const {
+    if (auto* c = gameObject()->getComponent<Canvas>(); c && c->isRootCanvas()) return canvasFrame(*c);
     Vec2 span{(anchorMax.x - anchorMin.x) * parent.local.width, (anchorMax.y - anchorMin.y) * parent.local.height};
     float w = span.x + sizeDelta.x, h = span.y + sizeDelta.y;
     Vec2 ref{parent.local.x + parent.local.width * lerp(anchorMin.x, anchorMax.x, pivot.x),
@@ -86,7 +96,7 @@ Rect RectTransform::screenRect() const {
     return Rect::fromMinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)});
 }
 
-bool RectTransform::containsScreenPoint(Vec2 p) const { return screenRect().contains(p); }
+bool RectTransform::containsScreenPoint(Vec2 p) const { return frameContains(frame(), p); }
 
 void RectTransform::setSizeWithCurrentAnchors(int axis, float size) {
     if (auto* c = getComponent<Canvas>(); c && c->isRootCanvas()) return;  // a root canvas is the screen's size

@@ -52,6 +52,13 @@ public:
         Rect local;
     };
     Frame frame() const;
+    // The same, given the frame of the rectangle this element is laid out in (walks of a whole tree).
+    Frame frameWithin(const Frame& parent) const;
+    // The frame a root canvas gives its children, and the screen's (for elements under no canvas).
+    static Frame canvasFrame(const Canvas& canvas);
+    static Frame screenFrame();
+    // Whether the point lies in the element's rectangle, given its frame.
+    static bool frameContains(const Frame& f, Vec2 screenPoint);
 
     void visitFields(FieldVisitor& v) override;
 };

@@ -12,10 +12,16 @@
 namespace engine::ui {
 
 bool UIRaycaster::isRaycastTarget(const GameObject& go) {
-    if (!go.activeInHierarchy() || go.isDestroyed() || !go.getComponent<RectTransform>()) return false;
-    for (Graphic* g : go.getComponents<Graphic>())
-        if (g->raycastTarget && g->isActiveAndEnabled()) return true;
-    return false;
+    if (!go.activeInHierarchy() || go.isDestroyed()) return false;
+    bool rect = false, graphic = false;
+    for (auto& c : go.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            graphic = graphic || g->raycastTarget;
+        else if (dynamic_cast<RectTransform*>(c.get()))
+            rect = true;
+    }
+    return rect && graphic;
 }
 
 std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
@@ -25,15 +31,27 @@ std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     std::vector<GameObject*> drawn;  // hits in drawing order
+    struct Item {
+        GameObject* object;
+        RectTransform::Frame parent;  // the frame the object is laid out in
+    };
     for (Canvas* c : roots) {
-        std::vector<GameObject*> stack{c->gameObject()};
+        // One walk down the tree, each element's frame made from its parent's.
+        std::vector<Item> stack{{c->gameObject(), RectTransform::screenFrame()}};
         while (!stack.empty()) {
-            GameObject* g = stack.back();
+            Item it = stack.back();
             stack.pop_back();
+            GameObject* g = it.object;
             if (!g->activeInHierarchy() || g->isDestroyed()) continue;
-            if (isRaycastTarget(*g) && g->getComponent<RectTransform>()->containsScreenPoint(p)) drawn.push_back(g);
+            RectTransform::Frame own = it.parent;
+            if (auto* rt = g->getComponent<RectTransform>()) {
+                own = rt->frameWithin(it.parent);
+                if (isRaycastTarget(*g) && RectTransform::frameContains(own, p)) drawn.push_back(g);
+            } else if (g == c->gameObject()) {
+                own = RectTransform::canvasFrame(*c);
+            }
             const auto& kids = g->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, own});
         }
     }
     std::reverse(drawn.begin(), drawn.end());
