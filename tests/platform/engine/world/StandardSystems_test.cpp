@@ -4,6 +4,7 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Asset.h"
+#include "platform/engine/core/Registration.h"
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/PhysicsSystem.h"
