@@ -12,6 +12,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "platform/engine/random/Random.h"
+#include "publisher/AGameUtils.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ bool GameApp::setUp(std::string& error) {
 
     contentDir_ = resolveContentDir(options_.contentDir);
     engine::Application::setContentPath(contentDir_);
+    AGameUtils::loadSettings(contentDir_);
     engine::Application::setPersistentDataPath(paths_.dataDir.string());
     if (options_.platform) engine::Application::setPlatform(*options_.platform);
     if (options_.offline) engine::Application::setInternetReachability(engine::Reachability::NotReachable);

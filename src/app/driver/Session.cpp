@@ -10,6 +10,7 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
+#include "publisher/AGameUtils.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/world/StandardSystems.h"
@@ -94,6 +95,11 @@ void Session::useContent(const std::filesystem::path& dir) {
     contentDir_ = p;
     contentError_.clear();
     engine::Application::setContentPath(p.string());
+    // A content folder made for tests may carry no publisher settings; the game's own folder does.
+    if (std::filesystem::exists(AGameUtils::settingsPath(p.string())))
+        AGameUtils::loadSettings(p.string());
+    else
+        AGameUtils::Cipher_Passwords.clear();
 }
 
 void Session::requireBuildList() const {
