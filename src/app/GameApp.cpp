@@ -12,6 +12,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "platform/engine/random/Random.h"
+#include "platform/engine/web/WebRequest.h"
 #include "publisher/AGameUtils.h"
 
 namespace app {
@@ -22,10 +23,11 @@ std::string resolveContentDir(const std::string& option) {
     return TWINFORM_SOURCE_CONTENT_DIR;
 }
 
-GameApp::GameApp(Options options) : options_(std::move(options)) { world_.addHook(&web_); }
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
     engine::WebRequests::abortAll();
+    systems_.reset();
     if (terminal_) engine::Log::removeSink(terminal_);
     if (file_) engine::Log::removeSink(file_);
     engine::Prefs::useStore(nullptr);
@@ -78,6 +80,7 @@ int GameApp::run(engine::Backend& backend) {
         return 1;
     }
     engine::Application::setLinkOpener(backend.linkOpener());
+    systems_ = engine::installStandardSystems(world_);
     if (world_.buildList().size() > 0)
         world_.loadNow(0);
     else

@@ -9,7 +9,7 @@
 #include "platform/engine/app/Backend.h"
 #include "platform/engine/app/DataPaths.h"
 #include "platform/engine/log/Log.h"
-#include "platform/engine/web/WebRequestsHook.h"
+#include "platform/engine/world/StandardSystems.h"
 #include "platform/engine/world/World.h"
 
 namespace app {
@@ -35,7 +35,7 @@ private:
     engine::DataPaths paths_;
     std::string contentDir_;
     engine::World world_;
-    engine::WebRequestsHook web_;
+    std::unique_ptr<engine::StandardSystems> systems_;
     std::shared_ptr<engine::LogSink> terminal_;
     std::shared_ptr<engine::LogSink> file_;
 };

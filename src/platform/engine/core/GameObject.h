@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/ClassInfoOf.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Transform.h"
 
@@ -93,9 +94,6 @@ private:
     std::vector<GameObject*> childList_;
     std::vector<std::unique_ptr<Component>> components_;
 };
-
-template <typename T>
-const ClassInfo& classInfoOf();
 
 template <typename T>
 T* GameObject::addComponent() {

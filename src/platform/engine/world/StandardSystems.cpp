@@ -7,6 +7,7 @@
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/web/WebRequestsHook.h"
 #include "platform/engine/world/World.h"
 
 namespace engine {
@@ -19,13 +20,16 @@ StandardSystems::StandardSystems(World& world, AudioOutput* audioOutput) : world
     physics_ = std::make_unique<PhysicsSystem>();
     input_ = std::make_unique<InputSystem>();
     audio_ = std::make_unique<AudioSystem>(audioOutput);
+    web_ = std::make_unique<WebRequestsHook>();
     // Hook order within a step matters only where two systems share one; these use different steps.
     world_.addHook(physics_.get());
     world_.addHook(input_.get());
     world_.addHook(audio_.get());
+    world_.addHook(web_.get());
 }
 
 StandardSystems::~StandardSystems() {
+    world_.removeHook(web_.get());
     world_.removeHook(audio_.get());
     world_.removeHook(input_.get());
     world_.removeHook(physics_.get());

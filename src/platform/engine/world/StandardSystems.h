@@ -3,7 +3,7 @@
 // same set with one call:
 //
 //     engine::World world;
-//     auto systems = engine::installStandardSystems(world);   // physics, input and UI, audio
+//     auto systems = engine::installStandardSystems(world);   // physics, input and UI, audio, web transfers
 //
 // The returned object owns the systems and takes them out of the world when destroyed; destroy it before the
 // world. Installing also puts the engine's process-wide input, cursor, screen, physics and render settings
@@ -18,6 +18,7 @@ class AudioSystem;
 class InputSystem;
 class PhysicsSystem;
 class World;
+class WebRequestsHook;
 
 class StandardSystems {
 public:
@@ -29,12 +30,14 @@ public:
     PhysicsSystem& physics() { return *physics_; }
     InputSystem& input() { return *input_; }
     AudioSystem& audio() { return *audio_; }
+    WebRequestsHook& web() { return *web_; }
 
 private:
     World& world_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<WebRequestsHook> web_;
 };
 
 std::unique_ptr<StandardSystems> installStandardSystems(World& world, AudioOutput* audioOutput = nullptr);
