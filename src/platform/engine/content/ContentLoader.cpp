@@ -475,6 +475,16 @@ bool ContentLoader::installBuildList(World& world, std::string& error) const {
     return true;
 }
 
+bool ContentLoader::checkAllScenes(World& world, std::string& error) const {
+    BuildListFile list;
+    if (!readBuildList(list, error)) return false;
+    for (std::size_t i = 0; i < list.scenes.size(); ++i) {
+        Scene scratch(world, list.scenes[i].name, static_cast<int>(i));
+        if (!loadScene(scratch, list.scenes[i].file, error)) return false;
+    }
+    return true;
+}
+
 bool installBuildList(World& world, const std::filesystem::path& contentDir, std::string& error) {
     return ContentLoader(contentDir).installBuildList(world, error);
 }

@@ -65,6 +65,10 @@ public:
     // Template files from text in memory (tests, tools): pairs of display name and text.
     bool loadTemplateTexts(World& world, const std::vector<std::pair<std::string, std::string>>& files,
                            std::string& error) const;
+    // Loads every scene of "build.json" into a scratch scene that never runs, to check the content (tests, CI);
+    // templates must be loaded already (installBuildList). False with the first error.
+    bool checkAllScenes(World& world, std::string& error) const;
+
     // A builder for the world's build list.
     SceneBuilder sceneBuilder(std::string file) const;
 

@@ -291,6 +291,33 @@ TEST_F(ContentLoaderTest, InstallingAgainReplacesTheTemplates) {
     EXPECT_EQ(world.templateScene().roots().size(), 2u);
 }
 
+TEST_F(ContentLoaderTest, ChecksEverySceneWithoutRunningAny) {
+    std::string error;
+    EXPECT_TRUE(loader.checkAllScenes(world, error)) << error;
+    EXPECT_EQ(world.countWithTag("Player"), 0);  // nothing of the checked scenes runs
+
+    auto dir = std::filesystem::temp_directory_path() / ("tf-check-" + std::to_string(::getpid())) / "content";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "build.json") << R"({"scenes": [{"name": "Good", "file": "scenes/Good.json"},
+                                                        {"name": "Bad", "file": "scenes/Bad.json"}]})";
+    std::ofstream(dir / "scenes/Good.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(dir / "scenes/Bad.json") << R"({"objects": [{"name": "A", "tag": 1}]})";
+    World other;
+    ContentLoader content(dir);
+    ASSERT_TRUE(content.installBuildList(other, error)) << error;
+    EXPECT_FALSE(content.checkAllScenes(other, error));
+    EXPECT_EQ(error, "content/scenes/Bad.json: /A: tag: expected a non-empty string, found 1");
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(ContentInstall, TheGameContentFolderHasAUsableBuildList) {
+    World world;
+    ContentLoader content(TWINFORM_SOURCE_CONTENT_DIR);
+    std::string error;
+    ASSERT_TRUE(content.installBuildList(world, error)) << error;
+    EXPECT_TRUE(content.checkAllScenes(world, error)) << error;
+}
+
 TEST(ContentInstall, TheFreeFunctionKeepsItsLoaderAlive) {
     World world;
     std::string error;
