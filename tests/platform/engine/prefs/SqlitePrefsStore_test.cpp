@@ -186,7 +186,7 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
         if (WIFSIGNALED(status) && !bytes.empty()) ++killedMidStream;
 
         std::vector<int> reported(bytes.size() / sizeof(int));
-        std::memcpy(reported.data(), bytes.data(), reported.size() * sizeof(int));
+        if (!reported.empty()) std::memcpy(reported.data(), bytes.data(), reported.size() * sizeof(int));
         totalReported += reported.size();
 
         ScopedLogCapture log;
