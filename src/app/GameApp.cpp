@@ -7,6 +7,7 @@
 
 #include "app/driver/Driver.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/log/FileSink.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/Prefs.h"
@@ -81,6 +82,10 @@ int GameApp::run(engine::Backend& backend) {
     }
     engine::Application::setLinkOpener(backend.linkOpener());
     systems_ = engine::installStandardSystems(world_);
+    if (!engine::installBuildList(world_, contentDir_, error)) {
+        engine::Log::error(error);
+        return 1;
+    }
     if (world_.buildList().size() > 0)
         world_.loadNow(0);
     else

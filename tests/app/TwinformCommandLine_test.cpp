@@ -1,0 +1,77 @@
+// The twinform program's command line, run as a user would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ProgramRun {
+    int code;
+    std::string output;
+};
+
+ProgramRun twinform(const std::string& args, const std::string& input = "") {
+    std::string cmd = std::string(TWINFORM_BIN_DIR) + "/twinform " + args + " 2>&1";
+    if (!input.empty()) cmd = "printf '" + input + "' | " + cmd;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+fs::path freshDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("tf-cli-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    return d;
+}
+}  // namespace
+
+TEST(TwinformCommandLine, HelpVersionAndUsageErrors) {
+    ProgramRun help = twinform("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    EXPECT_NE(help.output.find("--platform android|desktop"), std::string::npos);
+    ProgramRun version = twinform("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output.rfind("twinform ", 0), 0u);
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (auto c : {Case{"--bogus", "unknown option \"--bogus\""}, Case{"--seed x", "--seed needs"},
+                   Case{"--platform ios", "--platform must be android or desktop"},
+                   Case{"--script f.tws", "--script needs --headless"}, Case{"--data-dir", "--data-dir needs"}}) {
+        ProgramRun r = twinform(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+    }
+}
+
+TEST(TwinformCommandLine, HeadlessRunKeepsItsFilesInTheDataFolder) {
+    fs::path dir = freshDir("data");
+    ProgramRun r = twinform("--headless --frames 5 --seed 3 --platform android --offline --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "settings.sqlite3"));
+    EXPECT_TRUE(fs::exists(dir / "twinform.log"));
+    fs::remove_all(dir);
+}
+
+TEST(TwinformCommandLine, ScriptFromStandardInputUsesTheDataFoldersSettings) {
+    fs::path dir = freshDir("script");
+    const std::string args = "--headless --data-dir " + dir.string() + " --script -";
+    ProgramRun first = twinform(args, "prefs set LevelLock int 4\\nexpect prefs LevelLock == 4\\n");
+    EXPECT_EQ(first.code, 0) << first.output;
+    // The value was stored durably: a second session sees it.
+    ProgramRun second = twinform(args, "expect prefs LevelLock == 4\\n");
+    EXPECT_EQ(second.code, 0) << second.output;
+    ProgramRun failing = twinform(args, "expect prefs LevelLock == 5\\n");
+    EXPECT_EQ(failing.code, 1) << failing.output;
+    fs::remove_all(dir);
+}
