@@ -1,38 +1,19 @@
 #include "platform/services/ads/AdCallLog.h"
 
-#include <mutex>
+#include "platform/services/common/RecordList.h"
 
 namespace services {
 
 namespace {
-struct Store {
-    std::mutex mutex;
-    std::vector<std::string> items;
-};
-Store& store() {
-    static Store s;
-    return s;
+RecordList& record() {
+    static RecordList list;
+    return list;
 }
 }  // namespace
 
-void AdCallLog::record(std::string call) {
-    std::lock_guard lock(store().mutex);
-    store().items.push_back(std::move(call));
-}
-
-std::vector<std::string> AdCallLog::calls() {
-    std::lock_guard lock(store().mutex);
-    return store().items;
-}
-
-std::size_t AdCallLog::count() {
-    std::lock_guard lock(store().mutex);
-    return store().items.size();
-}
-
-void AdCallLog::clear() {
-    std::lock_guard lock(store().mutex);
-    store().items.clear();
-}
+void AdCallLog::record(std::string call) { services::record().add(std::move(call)); }
+std::vector<std::string> AdCallLog::calls() { return services::record().copy(); }
+std::size_t AdCallLog::count() { return services::record().size(); }
+void AdCallLog::clear() { services::record().clear(); }
 
 }  // namespace services

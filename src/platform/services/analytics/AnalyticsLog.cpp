@@ -1,38 +1,19 @@
 #include "platform/services/analytics/AnalyticsLog.h"
 
-#include <mutex>
+#include "platform/services/common/RecordList.h"
 
 namespace services {
 
 namespace {
-struct Store {
-    std::mutex mutex;
-    std::vector<std::string> items;
-};
-Store& store() {
-    static Store s;
-    return s;
+RecordList& record() {
+    static RecordList list;
+    return list;
 }
 }  // namespace
 
-void AnalyticsLog::record(std::string eventName) {
-    std::lock_guard lock(store().mutex);
-    store().items.push_back(std::move(eventName));
-}
-
-std::vector<std::string> AnalyticsLog::events() {
-    std::lock_guard lock(store().mutex);
-    return store().items;
-}
-
-std::size_t AnalyticsLog::count() {
-    std::lock_guard lock(store().mutex);
-    return store().items.size();
-}
-
-void AnalyticsLog::clear() {
-    std::lock_guard lock(store().mutex);
-    store().items.clear();
-}
+void AnalyticsLog::record(std::string eventName) { services::record().add(std::move(eventName)); }
+std::vector<std::string> AnalyticsLog::events() { return services::record().copy(); }
+std::size_t AnalyticsLog::count() { return services::record().size(); }
+void AnalyticsLog::clear() { services::record().clear(); }
 
 }  // namespace services
