@@ -62,7 +62,7 @@ Object* AssetRegistry::get(std::string_view kind, std::string_view path, std::st
     }
     std::string norm = normalisePath(path);
     if (norm.empty()) {
-        error = "\"" + std::string(path) + "\" is not a path inside the content folder";
+        error = std::string("\"").append(path).append("\" is not a path inside the content folder");
         return nullptr;
     }
     std::string key = keyOf(kind, norm);

@@ -318,7 +318,7 @@ void JsonFieldReader::fail(std::string message) {
     std::string out(typeName_);
     for (auto& s : segments_) {
         if (s.index >= 0)
-            out += "[" + std::to_string(s.index) + "]";
+            out.append("[").append(std::to_string(s.index)).append("]");
         else
             out.append(".").append(s.name);
     }
