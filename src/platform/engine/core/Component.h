@@ -89,7 +89,6 @@ private:
     friend class World;
     friend class GameObject;
     friend struct Internal;
-    friend class RoutineScheduler;
     static World* worldOf(const Component& c);
 
     GameObject* gameObject_ = nullptr;

@@ -99,17 +99,17 @@ void World::tick(double realStep) {
     // 5. Input.
     for (auto* h : std::vector<FrameHook*>(hooks_)) h->input();
     // 6. Per-frame calls.
-    runPhase(updates_, CbUpdate, &Component::update, "update");
+    runPhase(updates_, &Component::update, "update");
     // 7. Transfers, scene loads, delayed calls, routines.
     for (auto* h : std::vector<FrameHook*>(hooks_)) h->beforeTimers();
     advanceLoads();
     runTimers();
     runRoutines();
     // 8. After-update calls.
-    runPhase(lateUpdates_, CbLateUpdate, &Component::lateUpdate, "lateUpdate");
+    runPhase(lateUpdates_, &Component::lateUpdate, "lateUpdate");
     // 9. Immediate-mode GUI.
     for (auto* h : std::vector<FrameHook*>(hooks_)) h->gui();
-    runPhase(guis_, CbOnGui, &Component::onGUI, "onGUI");
+    runPhase(guis_, &Component::onGUI, "onGUI");
     // 10. Rendering.
     for (auto* h : std::vector<FrameHook*>(hooks_)) h->render();
     // 11. End of frame.
@@ -137,7 +137,7 @@ void World::PhaseList::drop() {
     incoming.erase(std::remove_if(incoming.begin(), incoming.end(), gone), incoming.end());
 }
 
-void World::runPhase(PhaseList& list, std::uint32_t, void (Component::*fn)(), const char* name) {
+void World::runPhase(PhaseList& list, void (Component::*fn)(), const char* name) {
     list.merge();
     // Components added during the phase wait in `incoming` until the next one; removals happen at end of frame.
     const std::size_t n = list.items.size();
@@ -186,7 +186,7 @@ void World::runPhysics() {
         ++steps;
         clock_.inFixedStep = true;
         clock_.deltaTime = step;
-        runPhase(fixedUpdates_, CbFixedUpdate, &Component::fixedUpdate, "fixedUpdate");
+        runPhase(fixedUpdates_, &Component::fixedUpdate, "fixedUpdate");
         for (auto* h : std::vector<FrameHook*>(hooks_)) h->physicsStep(static_cast<float>(step));
         clock_.inFixedStep = false;
         clock_.deltaTime = savedDelta;
@@ -293,7 +293,6 @@ RoutineHandle World::startRoutine(Component& owner, Routine routine, std::string
     slot->handle = routine.release();
     slot->owner = &owner;
     slot->name = std::move(name);
-    slot->id = nextRoutineId_++;
     routines_.push_back(slot);
     owner.routines_.push_back(slot);
     RoutineHandle handle{slot};
@@ -474,11 +473,12 @@ void World::activateBatch(std::vector<Component*>& batch) {
     }
 }
 
-void World::deactivate(std::vector<Component*>& batch, bool stopAll) {
+void World::deactivate(std::vector<Component*>& batch) {
+    // Routines die with their object's activity, even those of disabled components.
     for (Component* c : batch) {
         if (c->destroying_) continue;
         updateLiveness(*c);
-        if (stopAll) stopRoutines(*c);
+        stopRoutines(*c);
     }
 }
 
@@ -507,7 +507,7 @@ void World::hierarchyChanged(GameObject& go) {
         for (auto it = g->childList_.rbegin(); it != g->childList_.rend(); ++it) stack.push_back(*it);
     }
     if (!go.scene_ || !go.scene_->running_) return;
-    if (!slept.empty()) deactivate(slept, true);
+    if (!slept.empty()) deactivate(slept);
     if (!woke.empty()) activateBatch(woke);
 }
 

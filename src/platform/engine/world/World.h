@@ -23,11 +23,9 @@ struct RoutineSlot {
     Routine::Handle handle;
     Component* owner = nullptr;
     std::string name;  // method name when started by name
-    std::uint64_t id = 0;
     bool running = false;   // inside resume() right now
     bool finished = false;  // ended or stopped; the frame is gone or about to go
     bool stopRequested = false;
-    std::vector<Routine::Handle> waiters;  // routines awaiting this one
 };
 
 class World {
@@ -156,7 +154,7 @@ private:
         bool built = false;
     };
 
-    void runPhase(PhaseList& list, std::uint32_t cb, void (Component::*fn)(), const char* name);
+    void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);
     void runStarts();
     void runPhysics();
     void runTimers();
@@ -169,7 +167,7 @@ private:
     void activateScene(std::unique_ptr<Scene> scene);
     void runDestructions();
     void activateBatch(std::vector<Component*>& batch);
-    void deactivate(std::vector<Component*>& batch, bool stopRoutines);
+    void deactivate(std::vector<Component*>& batch);
     void destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& components);
     void releaseComponentRecords(const std::vector<Component*>& gone);
     void indexObject(GameObject& go, bool add);
@@ -197,7 +195,6 @@ private:
     std::uint64_t nextTimerSeq_ = 1;
 
     std::vector<std::shared_ptr<RoutineSlot>> routines_;
-    std::uint64_t nextRoutineId_ = 1;
     bool routinesDirty_ = false;
 
     std::vector<PendingDestroy> destroyQueue_;
