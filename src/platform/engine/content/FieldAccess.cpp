@@ -295,6 +295,66 @@ private:
     bool first_ = true;
 };
 
+// Collects a list's elements or a struct's fields as values, nested lists and structs included.
+class Gatherer final : public FieldVisitor {
+public:
+    std::vector<std::string> names;
+    std::vector<FieldValue> values;
+
+    void visit(std::string_view n, bool& v) override { add(n, FieldValue::ofBool(v)); }
+    void visit(std::string_view n, int& v) override { add(n, FieldValue::ofInt(v)); }
+    void visit(std::string_view n, float& v) override { add(n, FieldValue::ofFloat(v)); }
+    void visit(std::string_view n, double& v) override {
+        FieldValue f = FieldValue::ofFloat(v);
+        f.kind = FieldKind::Double;
+        add(n, std::move(f));
+    }
+    void visit(std::string_view n, std::string& v) override { add(n, FieldValue::ofString(v)); }
+    void visit(std::string_view n, Vec2& v) override { add(n, FieldValue::ofVec2(v)); }
+    void visit(std::string_view n, Vec3& v) override { add(n, FieldValue::ofVec3(v)); }
+    void visit(std::string_view n, Quat& v) override { add(n, FieldValue::ofQuat(v)); }
+    void visit(std::string_view n, Color& v) override { add(n, FieldValue::ofColor(v)); }
+    void visitEnum(std::string_view n, int& v, const EnumInfo& info) override { add(n, enumValue(v, info)); }
+    void visitRef(std::string_view n, ObjectRef& r, const RefTarget& target) override {
+        FieldValue f = FieldValue::ofRef(r);
+        f.refTarget = &target;
+        add(n, std::move(f));
+    }
+    void visitList(std::string_view n, ListAccess& list) override {
+        Gatherer g;
+        for (std::size_t i = 0; i < list.size(); ++i) list.visitElement(g, i, n);
+        FieldValue f;
+        f.kind = FieldKind::List;
+        f.i = static_cast<long long>(list.size());
+        f.resizable = list.resizable();
+        f.items = std::move(g.values);
+        add(n, std::move(f));
+    }
+    void visitStruct(std::string_view n, StructAccess& s) override {
+        Gatherer g;
+        s.visitFields(g);
+        FieldValue f;
+        f.kind = FieldKind::Struct;
+        f.s = demangle(s.typeName());
+        f.items = std::move(g.values);
+        f.keys = std::move(g.names);
+        add(n, std::move(f));
+    }
+
+    static FieldValue enumValue(int v, const EnumInfo& info) {
+        FieldValue f = FieldValue::ofEnum(info.nameOf(v) ? *info.nameOf(v) : std::string());
+        f.i = v;
+        f.enumInfo = &info;
+        return f;
+    }
+
+private:
+    void add(std::string_view n, FieldValue v) {
+        names.emplace_back(n);
+        values.push_back(std::move(v));
+    }
+};
+
 enum class Op { Read, Write, Kind };
 
 // ---- writing with conversions
@@ -455,6 +515,7 @@ public:
     const EnumInfo* enumInfo = nullptr;
     ObjectRef follow;
     std::string error;
+    FieldMiss miss;
 
     std::size_t pos() const { return pos_; }
     const std::string& where() const { return where_; }
@@ -474,9 +535,7 @@ public:
         kind = FieldKind::Enum;
         enumInfo = &info;
         if (op_ == Op::Read) {
-            out = FieldValue::ofEnum(info.nameOf(v) ? *info.nameOf(v) : std::string());
-            out.i = v;
-            out.enumInfo = &info;
+            out = Gatherer::enumValue(v, info);
         } else if (op_ == Op::Write) {
             FieldValue parsed;
             const FieldValue* src = source(FieldKind::Enum, &info, parsed);
@@ -491,7 +550,7 @@ public:
         if (!take(n)) return;
         if (pos_ < steps_.size()) {
             Object* o = r.get();
-            if (!o) return fail(where_ + " is null");
+            if (!o) return missed(FieldMiss::Reason::EmptyRef, n), fail(where_ + " is null");
             if (dynamic_cast<Component*>(o) || dynamic_cast<Asset*>(o)) {
                 follow = r;
                 status = Status::Follow;
@@ -524,10 +583,9 @@ public:
             if (op_ == Op::Read) {
                 Printer p;
                 p.visitList(n, list);
-                out = FieldValue();
-                out.kind = FieldKind::List;
-                out.i = static_cast<long long>(list.size());
-                out.resizable = list.resizable();
+                Gatherer g;
+                g.visitList(n, list);
+                out = std::move(g.values.front());
                 out.rendered = p.out.substr(n.size() + 2);
             }
             status = Status::Done;
@@ -557,7 +615,7 @@ public:
         }
         if (step.kind != FieldStep::Kind::Index) return fail(where_ + " is a list: use [index] or .length");
         if (step.index >= list.size())
-            return fail(where_ + "[" + std::to_string(step.index) + "]: index out of range (" +
+            return missed(FieldMiss::Reason::OutOfRange, n, list.size()), fail(where_ + "[" + std::to_string(step.index) + "]: index out of range (" +
                         std::to_string(list.size()) + " elements)");
         ++pos_;
         where_ += "[" + std::to_string(step.index) + "]";
@@ -574,9 +632,9 @@ public:
             if (op_ == Op::Read) {
                 Printer p;
                 p.visitStruct(n, s);
-                out = FieldValue();
-                out.kind = FieldKind::Struct;
-                out.s = demangle(s.typeName());
+                Gatherer g;
+                g.visitStruct(n, s);
+                out = std::move(g.values.front());
                 out.rendered = p.out.substr(n.size() + 2);
             }
             status = Status::Done;
@@ -584,7 +642,10 @@ public:
         }
         if (steps_[pos_].kind == FieldStep::Kind::Index) return fail(where_ + " is not a list");
         s.visitFields(*this);
-        if (status == Status::NotFound) fail(where_ + " has no field \"" + steps_[pos_].name + "\"");
+        if (status == Status::NotFound) {
+            missed(FieldMiss::Reason::NoField, n);
+            fail(where_ + " has no field \"" + steps_[pos_].name + "\"");
+        }
     }
 
 private:
@@ -609,6 +670,13 @@ private:
     void fail(std::string message) {
         error = std::move(message);
         status = Status::Failed;
+        if (miss.reason == FieldMiss::Reason::None) missed(FieldMiss::Reason::Other, {});
+    }
+    void missed(FieldMiss::Reason reason, std::string_view holder, std::size_t length = 0) {
+        miss.reason = reason;
+        miss.step = pos_;
+        miss.holder = std::string(holder);
+        miss.length = length;
     }
     void failHere() { fail(where_ + ": " + error); }
 
@@ -666,11 +734,14 @@ struct Walk {
     FieldKind kind = FieldKind::Int;
     const EnumInfo* enumInfo = nullptr;
     std::string rest;
+    FieldMiss miss;
 };
 
 bool walk(const FieldRoot& root, std::string_view path, Op op, const FieldValue* value, const std::string_view* text,
           Walk& result, std::string& error) {
     std::vector<FieldStep> steps;
+    result.miss = FieldMiss();
+    result.miss.reason = FieldMiss::Reason::Other;
     if (!FieldAccess::parsePath(path, steps, error)) return false;
     if (steps.front().kind == FieldStep::Kind::Index) {
         error = root.typeName + " is not a list";
@@ -689,9 +760,20 @@ bool walk(const FieldRoot& root, std::string_view path, Op op, const FieldValue*
         switch (seeker.status) {
             case Seeker::Status::NotFound:
                 error = where + " has no field \"" + steps[pos].name + "\"";
+                result.miss.reason = FieldMiss::Reason::NoField;
+                result.miss.step = pos;
+                for (std::size_t k = pos; k-- > 0;)
+                    if (steps[k].kind == FieldStep::Kind::Name) {
+                        result.miss.holder = steps[k].name;
+                        break;
+                    }
                 return false;
-            case Seeker::Status::Failed: error = seeker.error; return false;
+            case Seeker::Status::Failed:
+                error = seeker.error;
+                result.miss = seeker.miss;
+                return false;
             case Seeker::Status::Done:
+                result.miss = FieldMiss();
                 result.out = std::move(seeker.out);
                 result.kind = seeker.kind;
                 result.enumInfo = seeker.enumInfo;
@@ -706,6 +788,7 @@ bool walk(const FieldRoot& root, std::string_view path, Op op, const FieldValue*
                             ", which has no fields";
                     return false;
                 }
+                result.miss = FieldMiss();
                 return true;
             case Seeker::Status::Follow: {
                 Object* target = seeker.follow.get();
@@ -737,10 +820,19 @@ bool FieldAccess::resolve(const FieldRoot& root, std::string_view path, FieldVal
 }
 
 bool FieldAccess::read(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& error) {
+    FieldMiss miss;
+    return read(root, path, out, error, miss);
+}
+
+bool FieldAccess::read(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& error,
+                       FieldMiss& miss) {
     Walk w;
-    if (!walk(root, path, Op::Read, nullptr, nullptr, w, error)) return false;
+    bool ok = walk(root, path, Op::Read, nullptr, nullptr, w, error);
+    miss = std::move(w.miss);
+    if (!ok) return false;
     if (!w.rest.empty()) {
         error = "\"" + std::string(path) + "\" goes on past " + w.out.text() + ", which has no fields";
+        miss.reason = FieldMiss::Reason::Other;
         return false;
     }
     out = std::move(w.out);
@@ -748,8 +840,16 @@ bool FieldAccess::read(const FieldRoot& root, std::string_view path, FieldValue&
 }
 
 bool FieldAccess::write(const FieldRoot& root, std::string_view path, const FieldValue& value, std::string& error) {
+    FieldMiss miss;
+    return write(root, path, value, error, miss);
+}
+
+bool FieldAccess::write(const FieldRoot& root, std::string_view path, const FieldValue& value, std::string& error,
+                        FieldMiss& miss) {
     Walk w;
-    return walk(root, path, Op::Write, &value, nullptr, w, error);
+    bool ok = walk(root, path, Op::Write, &value, nullptr, w, error);
+    miss = std::move(w.miss);
+    return ok;
 }
 
 bool FieldAccess::writeValue(const FieldRoot& root, std::string_view path, const Value& value, std::string& error) {

@@ -44,6 +44,8 @@ struct FieldValue {
     const RefTarget* refTarget = nullptr;  // Ref fields as read
     bool resizable = false;                // List fields as read
     std::string rendered;                  // List and Struct fields as read: the whole value as text
+    std::vector<FieldValue> items;         // List and Struct fields as read: the elements, or the fields in order
+    std::vector<std::string> keys;         // Struct fields as read: the names of items
 
     static FieldValue ofBool(bool v);
     static FieldValue ofInt(long long v);
@@ -71,6 +73,18 @@ struct FieldStep {
     std::size_t index = 0;
 };
 
+// Why a path led to no field. A path that is sound but names nothing right now (an index past the end of a list,
+// an empty reference on the way) is `absent()`; anything else can never resolve as written.
+struct FieldMiss {
+    enum class Reason { None, NoField, OutOfRange, EmptyRef, Other };
+    Reason reason = Reason::None;
+    std::size_t step = 0;    // the parsed step that could not be taken
+    std::string holder;      // the field that step applies to (empty at the root)
+    std::size_t length = 0;  // OutOfRange: the list's length
+
+    bool absent() const { return reason == Reason::OutOfRange || reason == Reason::EmptyRef; }
+};
+
 // What a path starts at: a component's fields or a static class's.
 struct FieldRoot {
     std::string typeName;
@@ -93,10 +107,15 @@ public:
                         std::string& error);
     // The value at the end of the path (the whole path must lie in fields).
     static bool read(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& error);
+    // As above, also telling why it failed.
+    static bool read(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& error,
+                     FieldMiss& miss);
 
     // Writes a value, converting where nothing is lost (an int into a float field, a name into an enumeration,
     // a vector into a rotation as euler degrees); "x.length" resizes a list.
     static bool write(const FieldRoot& root, std::string_view path, const FieldValue& value, std::string& error);
+    static bool write(const FieldRoot& root, std::string_view path, const FieldValue& value, std::string& error,
+                      FieldMiss& miss);
     static bool writeValue(const FieldRoot& root, std::string_view path, const Value& value, std::string& error);
     // Parses text in the form the field's kind reads (see the header comment) and writes it.
     static bool writeText(const FieldRoot& root, std::string_view path, std::string_view text, std::string& error);

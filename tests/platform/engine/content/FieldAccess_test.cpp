@@ -192,6 +192,77 @@ TEST_F(FieldAccessTest, RefusesWhatDoesNotFit) {
     EXPECT_EQ(probe->count, -42);  // nothing written by the refused writes
 }
 
+TEST_F(FieldAccessTest, TellsAbsentFromUnknown) {
+    using R = FieldMiss::Reason;
+    struct Case {
+        const char* path;
+        R reason;
+        bool absent;
+        std::size_t step;
+        const char* holder;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"numbers[3]", R::OutOfRange, true, 1, "numbers", 3},
+        {"grid[1][5]", R::OutOfRange, true, 2, "grid", 2},
+        {"targets[1].name", R::EmptyRef, true, 2, "targets", 0},
+        {"nothing", R::NoField, false, 0, "", 0},
+        {"outer.nothing", R::NoField, false, 1, "outer", 0},
+        {"waves[0].nothing", R::NoField, false, 2, "waves", 0},
+        {"receiver.nothing", R::NoField, false, 1, "receiver", 0},
+        {"count.x", R::Other, false, 1, "", 0},
+        {"target.name", R::Other, false, 0, "", 0},
+        {"a..b", R::Other, false, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FieldValue v;
+        std::string error;
+        FieldMiss miss;
+        ASSERT_FALSE(FieldAccess::read(FieldRoot::of(*probe), c.path, v, error, miss));
+        EXPECT_EQ(miss.reason, c.reason);
+        EXPECT_EQ(miss.absent(), c.absent);
+        if (c.reason == R::Other) continue;
+        EXPECT_EQ(miss.step, c.step);
+        EXPECT_EQ(miss.holder, c.holder);
+        EXPECT_EQ(miss.length, c.length);
+    }
+    FieldValue v;
+    std::string error;
+    FieldMiss miss;
+    ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "numbers[2]", v, error, miss)) << error;
+    EXPECT_EQ(miss.reason, R::None);
+    EXPECT_FALSE(FieldAccess::write(FieldRoot::of(*probe), "numbers[7]", FieldValue::ofInt(1), error, miss));
+    EXPECT_TRUE(miss.absent());
+    EXPECT_TRUE(FieldAccess::write(FieldRoot::of(*probe), "numbers[0]", FieldValue::ofInt(1), error, miss)) << error;
+    EXPECT_EQ(miss.reason, R::None);
+}
+
+TEST_F(FieldAccessTest, ListsAndStructsReadWithTheirItems) {
+    FieldValue v;
+    std::string error;
+    ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "grid", v, error)) << error;
+    ASSERT_EQ(v.items.size(), 3u);
+    EXPECT_EQ(v.items[1].kind, FieldKind::List);
+    ASSERT_EQ(v.items[1].items.size(), 2u);
+    EXPECT_EQ(v.items[1].items[1].i, 3);
+    ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "waves[1]", v, error)) << error;
+    EXPECT_EQ(v.kind, FieldKind::Struct);
+    ASSERT_EQ(v.keys, (std::vector<std::string>{"count", "delay", "mode", "spawnPoints"}));
+    ASSERT_EQ(v.items.size(), 4u);
+    EXPECT_EQ(v.items[0].i, 1);
+    EXPECT_EQ(v.items[2].kind, FieldKind::Enum);
+    EXPECT_EQ(v.items[2].s, "Idle");
+    ASSERT_NE(v.items[2].enumInfo, nullptr);
+    EXPECT_EQ(v.items[3].kind, FieldKind::List);
+    EXPECT_TRUE(v.items[3].items.empty());
+    ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "onClick[1]", v, error)) << error;
+    ASSERT_FALSE(v.items.empty());
+    EXPECT_EQ(v.items[0].kind, FieldKind::Ref);
+    EXPECT_EQ(v.items[0].ref.get(), menu);
+    EXPECT_NE(v.items[0].refTarget, nullptr);
+}
+
 TEST_F(FieldAccessTest, WritesValuesAndReferencesWithChecks) {
     std::string error;
     FieldRoot root = FieldRoot::of(*probe);
