@@ -1,9 +1,10 @@
 #include "app/driver/Target.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 #include <limits>
 
+#include "platform/engine/content/FieldAccess.h"
 #include "platform/engine/core/Asset.h"
 
 namespace driver {
@@ -13,307 +14,123 @@ using engine::Object;
 using engine::GameObject;
 using engine::ObjectRef;
 
-// ---------------------------------------------------------------- walking fields
+// ---------------------------------------------------------------- fields, through the content layer's FieldAccess
 
 namespace {
 
-// A field reached by a walk: its kind and, while the walk holds it, its storage.
-struct FieldLeaf {
-    enum class Kind { Bool, Int, Float, Double, String, Vec2, Vec3, Quat, Color, Enum, Ref, List, Struct, Length };
-    Kind kind = Kind::Int;
-    std::string name;
-    void* ptr = nullptr;
+// The shape of a field as a step sees it: its kind (a list's length is a kind of its own here) and type descriptions.
+struct LeafInfo {
+    engine::FieldKind kind = engine::FieldKind::Int;
+    bool length = false;  // "list.length"
     const engine::EnumInfo* enumInfo = nullptr;
     const engine::RefTarget* refTarget = nullptr;
-    engine::ListAccess* list = nullptr;
-    engine::StructAccess* strct = nullptr;
+    bool resizable = false;  // List
+    ObjectRef ref;           // Ref: the current target
 };
 
-const char* leafKindName(FieldLeaf::Kind k) {
-    switch (k) {
-        case FieldLeaf::Kind::Bool: return "a yes/no field";
-        case FieldLeaf::Kind::Int: return "a whole-number field";
-        case FieldLeaf::Kind::Float:
-        case FieldLeaf::Kind::Double: return "a number field";
-        case FieldLeaf::Kind::String: return "a text field";
-        case FieldLeaf::Kind::Vec2:
-        case FieldLeaf::Kind::Vec3: return "a vector field";
-        case FieldLeaf::Kind::Quat: return "a rotation field";
-        case FieldLeaf::Kind::Color: return "a colour field";
-        case FieldLeaf::Kind::Enum: return "an enumeration field";
-        case FieldLeaf::Kind::Ref: return "a reference field";
-        case FieldLeaf::Kind::List: return "a list";
-        case FieldLeaf::Kind::Struct: return "a structure";
-        case FieldLeaf::Kind::Length: return "a list's length";
+const char* leafKindName(const LeafInfo& leaf) {
+    using K = engine::FieldKind;
+    if (leaf.length) return "a list's length";
+    switch (leaf.kind) {
+        case K::Bool: return "a yes/no field";
+        case K::Int: return "a whole-number field";
+        case K::Float:
+        case K::Double: return "a number field";
+        case K::String: return "a text field";
+        case K::Vec2:
+        case K::Vec3: return "a vector field";
+        case K::Quat: return "a rotation field";
+        case K::Color: return "a colour field";
+        case K::Enum: return "an enumeration field";
+        case K::Ref: return "a reference field";
+        case K::List: return "a list";
+        case K::Struct: return "a structure";
     }
     return "?";
 }
 
-enum class WalkFailure { None, NoField, NotStruct, NotList, OutOfRange, Gone };
-
-class Walker : public engine::FieldVisitor {
-public:
-    Walker(const std::vector<FieldStep>& steps, const std::function<void(FieldLeaf&)>& fn) : steps_(steps), fn_(fn) {}
-
-    bool found() const { return found_; }
-    WalkFailure failure() const { return failure_; }
-    const std::string& error() const { return error_; }
-
-    void visit(std::string_view n, bool& v) override { offer(n, FieldLeaf::Kind::Bool, &v); }
-    void visit(std::string_view n, int& v) override { offer(n, FieldLeaf::Kind::Int, &v); }
-    void visit(std::string_view n, float& v) override { offer(n, FieldLeaf::Kind::Float, &v); }
-    void visit(std::string_view n, double& v) override { offer(n, FieldLeaf::Kind::Double, &v); }
-    void visit(std::string_view n, std::string& v) override { offer(n, FieldLeaf::Kind::String, &v); }
-    void visit(std::string_view n, engine::Vec2& v) override { offer(n, FieldLeaf::Kind::Vec2, &v); }
-    void visit(std::string_view n, engine::Vec3& v) override { offer(n, FieldLeaf::Kind::Vec3, &v); }
-    void visit(std::string_view n, engine::Quat& v) override { offer(n, FieldLeaf::Kind::Quat, &v); }
-    void visit(std::string_view n, engine::Color& v) override { offer(n, FieldLeaf::Kind::Color, &v); }
-    void visitEnum(std::string_view n, int& v, const engine::EnumInfo& info) override {
-        if (!take(n)) return;
-        FieldLeaf l = make(n, FieldLeaf::Kind::Enum, &v);
-        l.enumInfo = &info;
-        reach(l);
-    }
-    void visitRef(std::string_view n, ObjectRef& ref, const engine::RefTarget& target) override {
-        if (!take(n)) return;
-        FieldLeaf l = make(n, FieldLeaf::Kind::Ref, &ref);
-        l.refTarget = &target;
-        reach(l);
-    }
-    void visitList(std::string_view n, engine::ListAccess& list) override {
-        if (!take(n)) return;
-        FieldLeaf l = make(n, FieldLeaf::Kind::List, nullptr);
-        l.list = &list;
-        reach(l);
-    }
-    void visitStruct(std::string_view n, engine::StructAccess& s) override {
-        if (!take(n)) return;
-        FieldLeaf l = make(n, FieldLeaf::Kind::Struct, nullptr);
-        l.strct = &s;
-        reach(l);
-    }
-
-private:
-    static FieldLeaf make(std::string_view n, FieldLeaf::Kind k, void* p) {
-        FieldLeaf l;
-        l.kind = k;
-        l.name = std::string(n);
-        l.ptr = p;
-        return l;
-    }
-    bool take(std::string_view n) {
-        if (done_) return false;
-        if (element_) {
-            element_ = false;
-            return true;
-        }
-        const FieldStep& st = steps_[i_];
-        return st.kind == FieldStep::Kind::Member && st.name == n;
-    }
-    void offer(std::string_view n, FieldLeaf::Kind k, void* p) {
-        if (!take(n)) return;
-        FieldLeaf l = make(n, k, p);
-        reach(l);
-    }
-    void fail(WalkFailure f, std::string why) {
-        done_ = true;
-        failure_ = f;
-        error_ = std::move(why);
-    }
-    // The walk has arrived at steps_[i_]; go on or hand the leaf over.
-    void reach(FieldLeaf& l) {
-        if (i_ + 1 == steps_.size()) {
-            done_ = found_ = true;
-            fn_(l);
-            return;
-        }
-        const FieldStep& next = steps_[i_ + 1];
-        switch (next.kind) {
-            case FieldStep::Kind::Member:
-                if (l.kind != FieldLeaf::Kind::Struct) {
-                    fail(WalkFailure::NotStruct, "\"" + l.name + "\" is " + leafKindName(l.kind) + ", it has no field \"" +
-                                                     next.name + "\"");
-                    return;
-                }
-                ++i_;
-                l.strct->visitFields(*this);
-                if (!done_) fail(WalkFailure::NoField, "\"" + l.name + "\" has no field \"" + next.name + "\"");
-                return;
-            case FieldStep::Kind::Element:
-                if (l.kind != FieldLeaf::Kind::List) {
-                    fail(WalkFailure::NotList, "\"" + l.name + "\" is " + leafKindName(l.kind) + ", not a list");
-                    return;
-                }
-                if (next.index >= l.list->size()) {
-                    fail(WalkFailure::OutOfRange, "index " + std::to_string(next.index) + " is past the end of \"" +
-                                                      l.name + "\" (length " + std::to_string(l.list->size()) + ")");
-                    return;
-                }
-                ++i_;
-                element_ = true;
-                l.list->visitElement(*this, next.index, l.name);
-                if (!done_) fail(WalkFailure::NoField, "element " + std::to_string(next.index) + " of \"" + l.name +
-                                                           "\" could not be read");
-                return;
-            case FieldStep::Kind::Length: {
-                if (l.kind != FieldLeaf::Kind::List) {
-                    fail(WalkFailure::NotList, "\"" + l.name + "\" is " + leafKindName(l.kind) + ", it has no length");
-                    return;
-                }
-                ++i_;
-                FieldLeaf len = make(l.name, FieldLeaf::Kind::Length, nullptr);
-                len.list = l.list;
-                reach(len);
-                return;
-            }
-        }
-    }
-
-    const std::vector<FieldStep>& steps_;
-    const std::function<void(FieldLeaf&)>& fn_;
-    std::size_t i_ = 0;
-    bool done_ = false;
-    bool found_ = false;
-    bool element_ = false;
-    WalkFailure failure_ = WalkFailure::None;
-    std::string error_;
-};
-
-WalkFailure walk(const FieldPlace& place, const std::function<void(FieldLeaf&)>& fn, std::string& error) {
-    if (place.steps.empty()) {
-        error = "no field named";
-        return WalkFailure::NoField;
-    }
-    Walker w(place.steps, fn);
-    if (place.statics) {
-        if (place.statics->visitFields) place.statics->visitFields(w);
-    } else {
-        auto* c = dynamic_cast<Component*>(place.owner.get());
-        if (!c || c->isDestroyed()) {
-            error = "the component holding it is destroyed";
-            return WalkFailure::Gone;
-        }
-        c->visitFields(w);
-    }
-    if (w.found()) return WalkFailure::None;
-    if (w.failure() != WalkFailure::None) {
-        error = w.error();
-        return w.failure();
-    }
-    error = "no field \"" + place.steps.front().name + "\"";
-    return WalkFailure::NoField;
+std::string unknownTarget(const std::string& text, const std::string& why) {
+    return "unknown target \"" + text + "\": " + why;
 }
 
-// The shape of a leaf, kept after the walk (kinds and type descriptions only; no storage pointers).
-struct LeafInfo {
-    FieldLeaf::Kind kind = FieldLeaf::Kind::Int;
-    const engine::EnumInfo* enumInfo = nullptr;
-    const engine::RefTarget* refTarget = nullptr;
-    bool resizable = false;
-    ObjectRef ref;  // Ref: the current target
-};
-
-// Converts whatever a visitor is shown into a value (lists and structures included).
-class Collector : public engine::FieldVisitor {
-public:
-    std::vector<std::string> names;
-    std::vector<DValue> values;
-
-    void visit(std::string_view n, bool& v) override { add(n, DValue::boolean(v)); }
-    void visit(std::string_view n, int& v) override { add(n, DValue::integer(v)); }
-    void visit(std::string_view n, float& v) override { add(n, DValue::number(v)); }
-    void visit(std::string_view n, double& v) override { add(n, DValue::number(v)); }
-    void visit(std::string_view n, std::string& v) override { add(n, DValue::text(v)); }
-    void visit(std::string_view n, engine::Vec2& v) override { add(n, DValue::vector({v.x, v.y})); }
-    void visit(std::string_view n, engine::Vec3& v) override { add(n, DValue::vector({v.x, v.y, v.z})); }
-    void visit(std::string_view n, engine::Quat& v) override { add(n, DValue::quat(v.x, v.y, v.z, v.w)); }
-    void visit(std::string_view n, engine::Color& v) override { add(n, DValue::vector({v.r, v.g, v.b, v.a})); }
-    void visitEnum(std::string_view n, int& v, const engine::EnumInfo& info) override {
-        add(n, DValue::enumeration(v, info));
+// The place's steps as a FieldAccess path: "waves[2].count", "points.length".
+std::string pathOf(const std::vector<FieldStep>& steps) {
+    std::string path;
+    for (const FieldStep& st : steps) {
+        if (st.kind == FieldStep::Kind::Element)
+            path += "[" + std::to_string(st.index) + "]";
+        else
+            path += (path.empty() ? "" : ".") + (st.kind == FieldStep::Kind::Length ? std::string("length") : st.name);
     }
-    void visitRef(std::string_view n, ObjectRef& ref, const engine::RefTarget&) override { add(n, DValue::object(ref)); }
-    void visitList(std::string_view n, engine::ListAccess& list) override { add(n, listValue(list, n)); }
-    void visitStruct(std::string_view n, engine::StructAccess& s) override { add(n, structValue(s)); }
+    return path;
+}
 
-    static DValue listValue(engine::ListAccess& list, std::string_view n) {
-        Collector c;
-        for (std::size_t k = 0; k < list.size(); ++k) list.visitElement(c, k, n);
-        DValue d;
-        d.kind = DValue::Kind::List;
-        d.items = std::move(c.values);
-        return d;
-    }
-    static DValue structValue(engine::StructAccess& s) {
-        Collector c;
-        s.visitFields(c);
-        DValue d;
-        d.kind = DValue::Kind::Struct;
-        d.items = std::move(c.values);
-        d.keys = std::move(c.names);
-        return d;
-    }
+engine::FieldRoot rootOf(const FieldPlace& place, const std::string& text) {
+    if (place.steps.empty()) throw ScriptError(unknownTarget(text, "no field named"));
+    if (place.statics) return engine::FieldRoot::of(*place.statics);
+    auto* c = dynamic_cast<Component*>(place.owner.get());
+    if (!c || c->isDestroyed()) throw AbsentError(unknownTarget(text, "the component holding it is destroyed"));
+    return engine::FieldRoot::of(*c);
+}
 
-private:
-    void add(std::string_view n, DValue v) {
-        names.emplace_back(n);
-        values.push_back(std::move(v));
+// A failed read or write as the driver words it: absent things (an index past the end) are AbsentErrors.
+[[noreturn]] void fieldFailed(const FieldPlace& place, const engine::FieldMiss& miss, const std::string& error,
+                              const std::string& text) {
+    using R = engine::FieldMiss::Reason;
+    const FieldStep* step = miss.step < place.steps.size() ? &place.steps[miss.step] : nullptr;
+    if (miss.reason == R::OutOfRange && step)
+        throw AbsentError(unknownTarget(text, "index " + std::to_string(step->index) + " is past the end of \"" +
+                                                  miss.holder + "\" (length " + std::to_string(miss.length) + ")"));
+    if (miss.reason == R::NoField && step) {
+        if (miss.holder.empty() || miss.step == 0) throw ScriptError(unknownTarget(text, "no field \"" + step->name + "\""));
+        throw ScriptError(unknownTarget(text, "\"" + miss.holder + "\" has no field \"" + step->name + "\""));
     }
-};
+    if (miss.absent()) throw AbsentError(unknownTarget(text, error));
+    throw ScriptError(unknownTarget(text, error));
+}
 
-DValue leafValue(FieldLeaf& l) {
-    switch (l.kind) {
-        case FieldLeaf::Kind::Bool: return DValue::boolean(*static_cast<bool*>(l.ptr));
-        case FieldLeaf::Kind::Int: return DValue::integer(*static_cast<int*>(l.ptr));
-        case FieldLeaf::Kind::Float: return DValue::number(*static_cast<float*>(l.ptr));
-        case FieldLeaf::Kind::Double: return DValue::number(*static_cast<double*>(l.ptr));
-        case FieldLeaf::Kind::String: return DValue::text(*static_cast<std::string*>(l.ptr));
-        case FieldLeaf::Kind::Vec2: {
-            auto& v = *static_cast<engine::Vec2*>(l.ptr);
-            return DValue::vector({v.x, v.y});
+engine::FieldValue readField(const FieldPlace& place, const std::string& text) {
+    engine::FieldRoot root = rootOf(place, text);
+    engine::FieldValue v;
+    std::string error;
+    engine::FieldMiss miss;
+    if (!engine::FieldAccess::read(root, pathOf(place.steps), v, error, miss)) fieldFailed(place, miss, error, text);
+    return v;
+}
+
+DValue toDValue(const engine::FieldValue& f) {
+    using K = engine::FieldKind;
+    switch (f.kind) {
+        case K::Bool: return DValue::boolean(f.b);
+        case K::Int: return DValue::integer(f.i);
+        case K::Float:
+        case K::Double: return DValue::number(f.d);
+        case K::String: return DValue::text(f.s);
+        case K::Vec2: return DValue::vector({f.v2.x, f.v2.y});
+        case K::Vec3: return DValue::vector({f.v3.x, f.v3.y, f.v3.z});
+        case K::Quat: return DValue::quat(f.q.x, f.q.y, f.q.z, f.q.w);
+        case K::Color: return DValue::vector({f.c.r, f.c.g, f.c.b, f.c.a});
+        case K::Enum: return DValue::enumeration(static_cast<int>(f.i), *f.enumInfo);
+        case K::Ref: return DValue::object(f.ref);
+        case K::List:
+        case K::Struct: {
+            DValue d;
+            d.kind = f.kind == K::List ? DValue::Kind::List : DValue::Kind::Struct;
+            for (const auto& item : f.items) d.items.push_back(toDValue(item));
+            d.keys = f.keys;
+            return d;
         }
-        case FieldLeaf::Kind::Vec3: {
-            auto& v = *static_cast<engine::Vec3*>(l.ptr);
-            return DValue::vector({v.x, v.y, v.z});
-        }
-        case FieldLeaf::Kind::Quat: {
-            auto& v = *static_cast<engine::Quat*>(l.ptr);
-            return DValue::quat(v.x, v.y, v.z, v.w);
-        }
-        case FieldLeaf::Kind::Color: {
-            auto& v = *static_cast<engine::Color*>(l.ptr);
-            return DValue::vector({v.r, v.g, v.b, v.a});
-        }
-        case FieldLeaf::Kind::Enum: return DValue::enumeration(*static_cast<int*>(l.ptr), *l.enumInfo);
-        case FieldLeaf::Kind::Ref: return DValue::object(*static_cast<ObjectRef*>(l.ptr));
-        case FieldLeaf::Kind::List: return Collector::listValue(*l.list, l.name);
-        case FieldLeaf::Kind::Struct: return Collector::structValue(*l.strct);
-        case FieldLeaf::Kind::Length: return DValue::integer(static_cast<long long>(l.list->size()));
     }
     return DValue::none();
 }
 
-class NameLister : public engine::FieldVisitorBase {
-public:
+// Field names without repeats, in declaration order.
+std::vector<std::string> uniqueFieldNames(const engine::FieldRoot& root) {
     std::vector<std::string> names;
-    void visit(std::string_view n, bool&) override { add(n); }
-    void visit(std::string_view n, int&) override { add(n); }
-    void visit(std::string_view n, float&) override { add(n); }
-    void visit(std::string_view n, double&) override { add(n); }
-    void visit(std::string_view n, std::string&) override { add(n); }
-    void visit(std::string_view n, engine::Vec2&) override { add(n); }
-    void visit(std::string_view n, engine::Vec3&) override { add(n); }
-    void visit(std::string_view n, engine::Quat&) override { add(n); }
-    void visit(std::string_view n, engine::Color&) override { add(n); }
-    void visitEnum(std::string_view n, int&, const engine::EnumInfo&) override { add(n); }
-    void visitRef(std::string_view n, ObjectRef&, const engine::RefTarget&) override { add(n); }
-    void visitList(std::string_view n, engine::ListAccess&) override { add(n); }
-    void visitStruct(std::string_view n, engine::StructAccess&) override { add(n); }
-
-private:
-    void add(std::string_view n) {
-        if (std::find(names.begin(), names.end(), n) == names.end()) names.emplace_back(n);
-    }
-};
+    for (auto& n : engine::FieldAccess::fieldNames(root))
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(std::move(n));
+    return names;
+}
 
 std::string joinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -321,25 +138,21 @@ std::string joinNames(const std::vector<std::string>& names) {
     return out.empty() ? "none" : out;
 }
 
-std::string unknownTarget(const std::string& text, const std::string& why) {
-    return "unknown target \"" + text + "\": " + why;
-}
-
 LeafInfo probe(const FieldPlace& place, const std::string& text) {
+    engine::FieldValue v = readField(place, text);
     LeafInfo info;
-    std::string error;
-    WalkFailure f = walk(
-        place,
-        [&](FieldLeaf& l) {
-            info.kind = l.kind;
-            info.enumInfo = l.enumInfo;
-            info.refTarget = l.refTarget;
-            if (l.list) info.resizable = l.list->resizable();
-            if (l.kind == FieldLeaf::Kind::Ref) info.ref = *static_cast<ObjectRef*>(l.ptr);
-        },
-        error);
-    if (f == WalkFailure::OutOfRange || f == WalkFailure::Gone) throw AbsentError(unknownTarget(text, error));
-    if (f != WalkFailure::None) throw ScriptError(unknownTarget(text, error));
+    info.kind = v.kind;
+    info.length = place.steps.back().kind == FieldStep::Kind::Length;
+    info.enumInfo = v.enumInfo;
+    info.refTarget = v.refTarget;
+    info.resizable = v.resizable;
+    info.ref = v.ref;
+    if (info.length) {
+        // Whether the length can be set is the list's to say.
+        FieldPlace list = place;
+        list.steps.pop_back();
+        info.resizable = readField(list, text).resizable;
+    }
     return info;
 }
 
@@ -377,9 +190,7 @@ GameObject* Node::object() const {
 Component* Node::component() const { return kind == Kind::Component ? dynamic_cast<Component*>(ref.get()) : nullptr; }
 
 std::vector<std::string> Resolver::fieldNames(Component& c) {
-    NameLister l;
-    c.visitFields(l);
-    return l.names;
+    return uniqueFieldNames(engine::FieldRoot::of(c));
 }
 
 bool Resolver::hasField(Component& c, std::string_view name) {
@@ -428,9 +239,8 @@ Node Resolver::resolveBase(const Target& t) {
                 n.statics = info;
                 return n;
             }
-            NameLister names;
-            if (info->visitFields) info->visitFields(names);
-            if (std::find(names.names.begin(), names.names.end(), b.member) != names.names.end()) {
+            const std::vector<std::string> fields = uniqueFieldNames(engine::FieldRoot::of(*info));
+            if (std::find(fields.begin(), fields.end(), b.member) != fields.end()) {
                 n.kind = Node::Kind::Field;
                 n.field.statics = info;
                 n.field.steps.push_back({FieldStep::Kind::Member, b.member, 0});
@@ -449,7 +259,7 @@ Node Resolver::resolveBase(const Target& t) {
                 n.value = fromEngineValue(v);
                 return n;
             }
-            std::vector<std::string> props = names.names;
+            std::vector<std::string> props = fields;
             for (auto& [name, method] : info->methods.all())
                 if (method.params.empty() && method.result != engine::ValueKind::None) props.push_back(name);
             throw ScriptError(unknownTarget(t.text, b.name + " has no static field or property \"" + b.member +
@@ -511,7 +321,7 @@ Node Resolver::resolveBase(const Target& t) {
 Node Resolver::follow(const Node& n) {
     if (n.kind == Node::Kind::Field) {
         LeafInfo leaf = probe(n.field, n.text);
-        if (leaf.kind != FieldLeaf::Kind::Ref) return n;
+        if (leaf.kind != engine::FieldKind::Ref) return n;
         Object* o = leaf.ref.get();
         if (!alive(o))
             throw AbsentError(unknownTarget(n.text, std::string("the reference is ") +
@@ -604,26 +414,26 @@ Node Resolver::fieldStep(const Node& n, const TargetStep& step, const std::strin
     out.field.text = text;
     switch (step.kind) {
         case TargetStep::Kind::Field:
-            if (leaf.kind == FieldLeaf::Kind::List && step.name == "length") {
+            if (leaf.kind == engine::FieldKind::List && step.name == "length") {
                 out.field.steps.push_back({FieldStep::Kind::Length, "length", 0});
                 return out;
             }
-            if (leaf.kind != FieldLeaf::Kind::Struct)
+            if (leaf.kind != engine::FieldKind::Struct)
                 throw ScriptError(unknownTarget(text, "\"" + n.field.steps.back().name + "\" is " +
-                                                          leafKindName(leaf.kind) + ", it has no field \"" + step.name +
+                                                          leafKindName(leaf) + ", it has no field \"" + step.name +
                                                           "\""));
             out.field.steps.push_back({FieldStep::Kind::Member, step.name, 0});
             probe(out.field, text);
             return out;
         case TargetStep::Kind::Index:
-            if (leaf.kind != FieldLeaf::Kind::List)
+            if (leaf.kind != engine::FieldKind::List)
                 throw ScriptError(unknownTarget(text, "\"" + n.field.steps.back().name + "\" is " +
-                                                          leafKindName(leaf.kind) + ", not a list"));
+                                                          leafKindName(leaf) + ", not a list"));
             out.field.steps.push_back({FieldStep::Kind::Element, {}, static_cast<std::size_t>(step.index)});
             probe(out.field, text);
             return out;
         default:
-            throw ScriptError(unknownTarget(text, "\"" + n.field.steps.back().name + "\" is " + leafKindName(leaf.kind) +
+            throw ScriptError(unknownTarget(text, "\"" + n.field.steps.back().name + "\" is " + leafKindName(leaf) +
                                                       ", not an object"));
     }
 }
@@ -647,12 +457,7 @@ DValue Resolver::read(const Node& n) {
         case Node::Kind::Value: return n.value;
         case Node::Kind::StaticClass: throw ScriptError("\"" + n.text + "\" is a class, not a value");
         case Node::Kind::Field: {
-            DValue out;
-            std::string error;
-            WalkFailure f = walk(n.field, [&](FieldLeaf& l) { out = leafValue(l); }, error);
-            if (f == WalkFailure::OutOfRange || f == WalkFailure::Gone) throw AbsentError(unknownTarget(n.text, error));
-            if (f != WalkFailure::None) throw ScriptError(unknownTarget(n.text, error));
-            return out;
+            return toDValue(readField(n.field, n.text));
         }
     }
     return DValue::none();
@@ -701,115 +506,96 @@ void Resolver::write(const Node& n, const Literal& value) {
     const std::string& text = n.text;
     LeafInfo leaf = probe(n.field, text);
     auto bad = [&](const std::string& wanted) -> ScriptError {
-        return ScriptError("cannot set \"" + text + "\" (" + leafKindName(leaf.kind) + ") to " + value.source + ": " +
+        return ScriptError("cannot set \"" + text + "\" (" + leafKindName(leaf) + ") to " + value.source + ": " +
                            wanted);
     };
 
     // Work out the new value first: resolving a target must not happen while a walk holds field storage.
-    bool b = false;
-    long long i = 0;
-    double d = 0;
-    std::string s;
-    std::vector<double> comps;
-    int enumValue = 0;
-    ObjectRef ref;
-    switch (leaf.kind) {
-        case FieldLeaf::Kind::Bool:
-            if (!parseBool(value, b)) throw bad("expected true or false");
-            break;
-        case FieldLeaf::Kind::Int:
-        case FieldLeaf::Kind::Length:
-            if (value.kind != Literal::Kind::Word || !parseInteger(value.text, i)) throw bad("expected a whole number");
-            if (leaf.kind == FieldLeaf::Kind::Int &&
-                (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()))
-                throw bad("the number is out of range");
-            if (leaf.kind == FieldLeaf::Kind::Length) {
-                if (i < 0 || i > 1000000) throw bad("a length from 0 to 1000000");
-                if (!leaf.resizable) throw bad("this list has a fixed length");
+    using K = engine::FieldKind;
+    engine::FieldValue v;
+    if (leaf.length) {
+        long long i = 0;
+        if (value.kind != Literal::Kind::Word || !parseInteger(value.text, i)) throw bad("expected a whole number");
+        if (i < 0 || i > 1000000) throw bad("a length from 0 to 1000000");
+        if (!leaf.resizable) throw bad("this list has a fixed length");
+        v = engine::FieldValue::ofInt(i);
+    } else {
+        switch (leaf.kind) {
+            case K::Bool: {
+                bool b = false;
+                if (!parseBool(value, b)) throw bad("expected true or false");
+                v = engine::FieldValue::ofBool(b);
+                break;
             }
-            break;
-        case FieldLeaf::Kind::Float:
-        case FieldLeaf::Kind::Double:
-            if (value.kind != Literal::Kind::Word || !parseNumber(value.text, d)) throw bad("expected a number");
-            break;
-        case FieldLeaf::Kind::String:
-            if (value.kind == Literal::Kind::Vector) throw bad("expected a text");
-            s = value.text;
-            break;
-        case FieldLeaf::Kind::Vec2:
-        case FieldLeaf::Kind::Vec3:
-        case FieldLeaf::Kind::Quat:
-        case FieldLeaf::Kind::Color: {
-            std::size_t want = leaf.kind == FieldLeaf::Kind::Vec2 ? 2 : leaf.kind == FieldLeaf::Kind::Vec3 ? 3 : 4;
-            if (value.kind != Literal::Kind::Vector) throw bad("expected (" + std::string(want == 2 ? "x, y" : want == 3 ? "x, y, z" : "x, y, z, w") + ")");
-            comps = value.numbers;
-            if (leaf.kind == FieldLeaf::Kind::Color && comps.size() == 3) comps.push_back(1.0);
-            if (comps.size() != want) throw bad("expected " + std::to_string(want) + " numbers");
-            break;
-        }
-        case FieldLeaf::Kind::Enum: {
-            const int* v = value.kind == Literal::Kind::Vector ? nullptr : leaf.enumInfo->valueOf(value.text);
-            if (!v) {
-                std::vector<std::string> names;
-                for (auto& [name, num] : leaf.enumInfo->values) names.push_back(name);
-                throw bad("expected one of " + joinNames(names));
+            case K::Int: {
+                long long i = 0;
+                if (value.kind != Literal::Kind::Word || !parseInteger(value.text, i)) throw bad("expected a whole number");
+                if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+                    throw bad("the number is out of range");
+                v = engine::FieldValue::ofInt(i);
+                break;
             }
-            enumValue = *v;
-            break;
+            case K::Float:
+            case K::Double: {
+                double d = 0;
+                if (value.kind != Literal::Kind::Word || !parseNumber(value.text, d)) throw bad("expected a number");
+                // Past a float's range the field would silently become infinite.
+                if (leaf.kind == K::Float && !(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+                    throw bad("the number is out of range");
+                v = engine::FieldValue::ofFloat(d);
+                v.kind = leaf.kind;
+                break;
+            }
+            case K::String:
+                if (value.kind == Literal::Kind::Vector) throw bad("expected a text");
+                v = engine::FieldValue::ofString(value.text);
+                break;
+            case K::Vec2:
+            case K::Vec3:
+            case K::Quat:
+            case K::Color: {
+                std::size_t want = leaf.kind == K::Vec2 ? 2 : leaf.kind == K::Vec3 ? 3 : 4;
+                if (value.kind != Literal::Kind::Vector)
+                    throw bad("expected (" + std::string(want == 2 ? "x, y" : want == 3 ? "x, y, z" : "x, y, z, w") + ")");
+                std::vector<double> comps = value.numbers;
+                if (leaf.kind == K::Color && comps.size() == 3) comps.push_back(1.0);
+                if (comps.size() != want) throw bad("expected " + std::to_string(want) + " numbers");
+                std::vector<float> c(comps.begin(), comps.end());
+                if (leaf.kind == K::Vec2) v = engine::FieldValue::ofVec2({c[0], c[1]});
+                if (leaf.kind == K::Vec3) v = engine::FieldValue::ofVec3({c[0], c[1], c[2]});
+                if (leaf.kind == K::Quat) v = engine::FieldValue::ofQuat(engine::Quat(c[0], c[1], c[2], c[3]));
+                if (leaf.kind == K::Color) v = engine::FieldValue::ofColor({c[0], c[1], c[2], c[3]});
+                break;
+            }
+            case K::Enum: {
+                const int* e = value.kind == Literal::Kind::Vector ? nullptr : leaf.enumInfo->valueOf(value.text);
+                if (!e) {
+                    std::vector<std::string> names;
+                    for (auto& [name, num] : leaf.enumInfo->values) names.push_back(name);
+                    throw bad("expected one of " + joinNames(names));
+                }
+                v = engine::FieldValue::ofEnum(value.text);
+                break;
+            }
+            case K::Ref: v = engine::FieldValue::ofRef(referenceFor(value, leaf.refTarget, "\"" + text + "\"")); break;
+            case K::List:
+            case K::Struct: throw bad("set its elements or fields one by one");
         }
-        case FieldLeaf::Kind::Ref:
-            ref = referenceFor(value, leaf.refTarget, "\"" + text + "\"");
-            break;
-        case FieldLeaf::Kind::List:
-        case FieldLeaf::Kind::Struct:
-            throw bad("set its elements or fields one by one");
     }
 
     // "enabled" goes through the component so the engine sees the change.
-    if (!n.field.statics && n.field.steps.size() == 1 && n.field.steps[0].name == "enabled" &&
-        leaf.kind == FieldLeaf::Kind::Bool) {
+    if (!n.field.statics && n.field.steps.size() == 1 && n.field.steps[0].name == "enabled" && !leaf.length &&
+        leaf.kind == K::Bool) {
         if (auto* c = dynamic_cast<Component*>(n.field.owner.get())) {
-            c->setEnabled(b);
+            c->setEnabled(v.b);
             return;
         }
     }
 
     std::string error;
-    WalkFailure f = walk(
-        n.field,
-        [&](FieldLeaf& l) {
-            switch (l.kind) {
-                case FieldLeaf::Kind::Bool: *static_cast<bool*>(l.ptr) = b; break;
-                case FieldLeaf::Kind::Int: *static_cast<int*>(l.ptr) = static_cast<int>(i); break;
-                case FieldLeaf::Kind::Float: *static_cast<float*>(l.ptr) = static_cast<float>(d); break;
-                case FieldLeaf::Kind::Double: *static_cast<double*>(l.ptr) = d; break;
-                case FieldLeaf::Kind::String: *static_cast<std::string*>(l.ptr) = s; break;
-                case FieldLeaf::Kind::Vec2:
-                    *static_cast<engine::Vec2*>(l.ptr) = {static_cast<float>(comps[0]), static_cast<float>(comps[1])};
-                    break;
-                case FieldLeaf::Kind::Vec3:
-                    *static_cast<engine::Vec3*>(l.ptr) = {static_cast<float>(comps[0]), static_cast<float>(comps[1]),
-                                                          static_cast<float>(comps[2])};
-                    break;
-                case FieldLeaf::Kind::Quat:
-                    *static_cast<engine::Quat*>(l.ptr) =
-                        engine::Quat(static_cast<float>(comps[0]), static_cast<float>(comps[1]),
-                                     static_cast<float>(comps[2]), static_cast<float>(comps[3]))
-                            .normalized();
-                    break;
-                case FieldLeaf::Kind::Color:
-                    *static_cast<engine::Color*>(l.ptr) = {static_cast<float>(comps[0]), static_cast<float>(comps[1]),
-                                                           static_cast<float>(comps[2]), static_cast<float>(comps[3])};
-                    break;
-                case FieldLeaf::Kind::Enum: *static_cast<int*>(l.ptr) = enumValue; break;
-                case FieldLeaf::Kind::Ref: *static_cast<ObjectRef*>(l.ptr) = ref; break;
-                case FieldLeaf::Kind::Length: l.list->resize(static_cast<std::size_t>(i)); break;
-                case FieldLeaf::Kind::List:
-                case FieldLeaf::Kind::Struct: break;
-            }
-        },
-        error);
-    if (f != WalkFailure::None) throw ScriptError(unknownTarget(text, error));
+    engine::FieldMiss miss;
+    if (!engine::FieldAccess::write(rootOf(n.field, text), pathOf(n.field.steps), v, error, miss))
+        fieldFailed(n.field, miss, error, text);
 }
 
 }  // namespace driver

@@ -87,6 +87,8 @@ TEST(DriverSession, ScriptErrorsExitTwoNameTheLineAndStop) {
         {scene + "call DriverProbe.place 1\n", "argument 1 of place(vector) must be a vector (x, y, z), not 1"},
         {scene + "call DriverProbe.hitPartner /World\n", "needs DriverTarget, and /World has none"},
         {scene + "set DriverProbe.count many\n", "cannot set \"DriverProbe.count\" (a whole-number field) to many: expected a whole number"},
+        {scene + "set DriverProbe.speed 1e39\n",
+         "cannot set \"DriverProbe.speed\" (a number field) to 1e39: the number is out of range"},
         {scene + "set DriverProbe.mode Sprinting\n", "expected one of Idle, Running, Done"},
         {scene + "set DriverProbe.weights.length 4\n", "this list has a fixed length"},
         {scene + "set DriverProbe.partner /World\n", "needs DriverTarget, and /World has none"},
