@@ -232,68 +232,17 @@ std::string stepsText(const std::vector<FieldStep>& steps, std::size_t from) {
     return s;
 }
 
-// Renders a list or a struct whole.
-class Printer final : public FieldVisitor {
-public:
-    std::string out;
-
-    void visit(std::string_view n, bool& v) override { put(n, FieldValue::ofBool(v)); }
-    void visit(std::string_view n, int& v) override { put(n, FieldValue::ofInt(v)); }
-    void visit(std::string_view n, float& v) override { put(n, FieldValue::ofFloat(v)); }
-    void visit(std::string_view n, double& v) override {
-        FieldValue f = FieldValue::ofFloat(v);
-        f.kind = FieldKind::Double;
-        put(n, f);
+// Renders a gathered list or struct whole: [a, b], {field: value, ...} (nested ones are rendered already).
+std::string render(const FieldValue& v) {
+    const bool list = v.kind == FieldKind::List;
+    std::string out = list ? "[" : "{";
+    for (std::size_t i = 0; i < v.items.size(); ++i) {
+        if (i) out += ", ";
+        if (!list) out += v.keys[i] + ": ";
+        out += v.items[i].text();
     }
-    void visit(std::string_view n, std::string& v) override { put(n, FieldValue::ofString(v)); }
-    void visit(std::string_view n, Vec2& v) override { put(n, FieldValue::ofVec2(v)); }
-    void visit(std::string_view n, Vec3& v) override { put(n, FieldValue::ofVec3(v)); }
-    void visit(std::string_view n, Quat& v) override { put(n, FieldValue::ofQuat(v)); }
-    void visit(std::string_view n, Color& v) override { put(n, FieldValue::ofColor(v)); }
-    void visitEnum(std::string_view n, int& v, const EnumInfo& info) override {
-        const std::string* name = info.nameOf(v);
-        lead(n);
-        out += name ? *name : std::to_string(v);
-    }
-    void visitRef(std::string_view n, ObjectRef& r, const RefTarget&) override { put(n, FieldValue::ofRef(r)); }
-    void visitList(std::string_view n, ListAccess& list) override {
-        lead(n);
-        out += "[";
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i) out += ", ";
-            element_ = true;
-            list.visitElement(*this, i, n);
-            element_ = false;
-        }
-        out += "]";
-    }
-    void visitStruct(std::string_view n, StructAccess& s) override {
-        lead(n);
-        out += "{";
-        bool saved = first_;
-        first_ = true;
-        s.visitFields(*this);
-        first_ = saved;
-        out += "}";
-    }
-
-private:
-    void lead(std::string_view n) {
-        if (element_) {
-            element_ = false;
-            return;
-        }
-        if (!first_) out += ", ";
-        first_ = false;
-        out.append(n).append(": ");
-    }
-    void put(std::string_view n, const FieldValue& v) {
-        lead(n);
-        out += v.text();
-    }
-    bool element_ = false;
-    bool first_ = true;
-};
+    return out + (list ? "]" : "}");
+}
 
 // Collects a list's elements or a struct's fields as values, nested lists and structs included.
 class Gatherer final : public FieldVisitor {
@@ -328,6 +277,7 @@ public:
         f.i = static_cast<long long>(list.size());
         f.resizable = list.resizable();
         f.items = std::move(g.values);
+        f.rendered = render(f);
         add(n, std::move(f));
     }
     void visitStruct(std::string_view n, StructAccess& s) override {
@@ -338,6 +288,7 @@ public:
         f.s = demangle(s.typeName());
         f.items = std::move(g.values);
         f.keys = std::move(g.names);
+        f.rendered = render(f);
         add(n, std::move(f));
     }
 
@@ -581,12 +532,9 @@ public:
             kind = FieldKind::List;
             if (op_ == Op::Write) return fail(where_ + " is a list: write its elements or its length");
             if (op_ == Op::Read) {
-                Printer p;
-                p.visitList(n, list);
                 Gatherer g;
                 g.visitList(n, list);
                 out = std::move(g.values.front());
-                out.rendered = p.out.substr(n.size() + 2);
             }
             status = Status::Done;
             return;
@@ -630,12 +578,9 @@ public:
             kind = FieldKind::Struct;
             if (op_ == Op::Write) return fail(where_ + " is a struct: write its fields");
             if (op_ == Op::Read) {
-                Printer p;
-                p.visitStruct(n, s);
                 Gatherer g;
                 g.visitStruct(n, s);
                 out = std::move(g.values.front());
-                out.rendered = p.out.substr(n.size() + 2);
             }
             status = Status::Done;
             return;
