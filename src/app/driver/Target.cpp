@@ -98,32 +98,6 @@ engine::FieldValue readField(const FieldPlace& place, const std::string& text) {
     return v;
 }
 
-DValue toDValue(const engine::FieldValue& f) {
-    using K = engine::FieldKind;
-    switch (f.kind) {
-        case K::Bool: return DValue::boolean(f.b);
-        case K::Int: return DValue::integer(f.i);
-        case K::Float:
-        case K::Double: return DValue::number(f.d);
-        case K::String: return DValue::text(f.s);
-        case K::Vec2: return DValue::vector({f.v2.x, f.v2.y});
-        case K::Vec3: return DValue::vector({f.v3.x, f.v3.y, f.v3.z});
-        case K::Quat: return DValue::quat(f.q.x, f.q.y, f.q.z, f.q.w);
-        case K::Color: return DValue::vector({f.c.r, f.c.g, f.c.b, f.c.a});
-        case K::Enum: return DValue::enumeration(static_cast<int>(f.i), *f.enumInfo);
-        case K::Ref: return DValue::object(f.ref);
-        case K::List:
-        case K::Struct: {
-            DValue d;
-            d.kind = f.kind == K::List ? DValue::Kind::List : DValue::Kind::Struct;
-            for (const auto& item : f.items) d.items.push_back(toDValue(item));
-            d.keys = f.keys;
-            return d;
-        }
-    }
-    return DValue::none();
-}
-
 // Field names without repeats, in declaration order.
 std::vector<std::string> uniqueFieldNames(const engine::FieldRoot& root) {
     std::vector<std::string> names;
@@ -457,7 +431,7 @@ DValue Resolver::read(const Node& n) {
         case Node::Kind::Value: return n.value;
         case Node::Kind::StaticClass: throw ScriptError("\"" + n.text + "\" is a class, not a value");
         case Node::Kind::Field: {
-            return toDValue(readField(n.field, n.text));
+            return fromFieldValue(readField(n.field, n.text));
         }
     }
     return DValue::none();

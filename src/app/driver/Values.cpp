@@ -143,16 +143,41 @@ std::string describe(const DValue& v) {
 }
 
 DValue fromEngineValue(const engine::Value& v) {
-    struct Visitor {
-        DValue operator()(std::monostate) const { return DValue::none(); }
-        DValue operator()(bool b) const { return DValue::boolean(b); }
-        DValue operator()(int i) const { return DValue::integer(i); }
-        DValue operator()(float f) const { return DValue::number(f); }
-        DValue operator()(const std::string& s) const { return DValue::text(s); }
-        DValue operator()(const engine::Vec3& p) const { return DValue::vector({p.x, p.y, p.z}); }
-        DValue operator()(const engine::ObjectRef& r) const { return DValue::object(r); }
-    };
-    return std::visit(Visitor{}, v);
+    auto f = engine::FieldValue::fromValue(v);
+    return f ? fromFieldValue(*f) : DValue::none();
+}
+
+DValue fromFieldValue(const engine::FieldValue& f) {
+    using K = engine::FieldKind;
+    switch (f.kind) {
+        case K::Bool: return DValue::boolean(f.b);
+        case K::Int: return DValue::integer(f.i);
+        case K::Float:
+        case K::Double: return DValue::number(f.d);
+        case K::String: return DValue::text(f.s);
+        case K::Vec2: return DValue::vector({f.v2.x, f.v2.y});
+        case K::Vec3: return DValue::vector({f.v3.x, f.v3.y, f.v3.z});
+        case K::Quat: return DValue::quat(f.q.x, f.q.y, f.q.z, f.q.w);
+        case K::Color: return DValue::vector({f.c.r, f.c.g, f.c.b, f.c.a});
+        case K::Enum: {
+            if (f.enumInfo) return DValue::enumeration(static_cast<int>(f.i), *f.enumInfo);
+            DValue d;  // a value to write, known by name only
+            d.kind = DValue::Kind::Enum;
+            d.i = f.i;
+            d.s = f.s;
+            return d;
+        }
+        case K::Ref: return DValue::object(f.ref);
+        case K::List:
+        case K::Struct: {
+            DValue d;
+            d.kind = f.kind == K::List ? DValue::Kind::List : DValue::Kind::Struct;
+            for (const auto& item : f.items) d.items.push_back(fromFieldValue(item));
+            d.keys = f.keys;
+            return d;
+        }
+    }
+    return DValue::none();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/driver/Script.h"
+#include "platform/engine/content/FieldAccess.h"
 #include "platform/engine/core/Fields.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Value.h"
@@ -50,6 +51,8 @@ std::string describe(const DValue& v);
 std::string describeObject(const engine::ObjectRef& r);
 
 DValue fromEngineValue(const engine::Value& v);
+// A field as FieldAccess read it; lists and structs with their items.
+DValue fromFieldValue(const engine::FieldValue& f);
 
 // found OP expected. Numbers compare within kTolerance; an absent value (none) is unequal to anything else.
 // Throws ScriptError when the two cannot be compared (a text with a number, < on vectors, ...).
