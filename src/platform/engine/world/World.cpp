@@ -79,6 +79,7 @@ void World::logCallbackError(const Component& c, const char* callback, const cha
 
 void World::tick(double realStep) {
     if (realStep < 0 || !std::isfinite(realStep)) realStep = 0;
+    ticking_ = true;
     // 1. A requested scene replaces the active one.
     activatePendingScene();
 
@@ -116,6 +117,7 @@ void World::tick(double realStep) {
     runDestructions();
     for (auto* h : std::vector<FrameHook*>(hooks_)) h->endOfFrame();
     retired_.clear();
+    ticking_ = false;
 }
 
 void World::PhaseList::merge() {
@@ -814,6 +816,10 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 // ---------------------------------------------------------------- scenes
 
 Scene& World::resetToEmptyScene(std::string name) {
+    if (ticking_) {
+        Log::error("An empty scene cannot replace the active one inside a frame");
+        return *active_;
+    }
     activateScene(std::make_unique<Scene>(*this, std::move(name), -1));
     return *active_;
 }
@@ -851,6 +857,15 @@ std::shared_ptr<AsyncOperation> World::requestLoadAsync(int buildIndex) {
 }
 
 bool World::loadNow(int buildIndex) {
+    if (ticking_ && !activating_) {
+        // Inside a frame the running components must not vanish under their own callbacks: load at the next one.
+        if (!buildList_.at(buildIndex)) {
+            Log::error("Scene #" + std::to_string(buildIndex) + " is not in the build list");
+            return false;
+        }
+        requestLoad(buildIndex);
+        return true;
+    }
     std::string error;
     auto scene = buildScene(buildIndex, error);
     if (!scene) {
@@ -889,7 +904,9 @@ void World::activatePendingScene() {
         if (!l.async) {
             LoadRequest req = std::move(l);
             loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+            activating_ = true;
             loadNow(req.index);
+            activating_ = false;
             return;
         }
         if (l.built && l.staged && l.async->allowSceneActivation) {

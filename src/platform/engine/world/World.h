@@ -72,6 +72,7 @@ public:
     void requestLoad(int buildIndex);
     std::shared_ptr<AsyncOperation> requestLoadAsync(int buildIndex);
     // Builds and activates a scene now (start-up, tests); false with the error logged when it cannot be built.
+    // Asked from inside a frame, it becomes a load at the start of the next frame.
     bool loadNow(int buildIndex);
     const std::string& lastLoadError() const { return lastLoadError_; }
     void dontDestroyOnLoad(GameObject* go);
@@ -202,6 +203,8 @@ private:
     std::unordered_map<const ClassInfo*, std::vector<Component*>> typeIndex_;
 
     World* previous_ = nullptr;
+    bool ticking_ = false;
+    bool activating_ = false;
 };
 
 template <typename T>

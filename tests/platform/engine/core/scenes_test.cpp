@@ -178,3 +178,25 @@ TEST_F(Scenes, CopyOfInactiveTemplateWakesWhenShown) {
     copy->setActive(true);
     EXPECT_EQ(traceOf("bullet."), (Strings{"bullet.awake", "bullet.onEnable"}));
 }
+
+TEST_F(Scenes, LoadAskedInsideAFrameWaitsForTheNextOne) {
+    struct Switcher : Component {
+        World* world = nullptr;
+        bool asked = false;
+        void update() override {
+            if (asked) return;
+            asked = true;
+            world->loadNow(1);
+            // Still alive and still in the old scene after asking.
+            testing_support::trace().push_back("switcher still in " + gameObject()->scene()->name());
+        }
+    };
+    world.loadNow(0);
+    auto* s = world.find("menu")->addComponent<Switcher>();
+    s->world = &world;
+    world.tick(kFrame);
+    EXPECT_EQ(traceOf("switcher"), Strings{"switcher still in Menu"});
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    world.tick(kFrame);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+}
