@@ -67,7 +67,9 @@ bool GameApp::setUp(std::string& error) {
 int GameApp::runScript() {
     driver::DriverOptions o;
     o.contentDir = contentDir_;
-    o.prefs = std::make_shared<engine::SqlitePrefsStore>(paths_.settingsFile());
+    // A script touches stored settings only in a folder it was given; the player's own settings stay out of it.
+    if (paths_.source != engine::DataPaths::Source::Xdg)
+        o.prefs = std::make_shared<engine::SqlitePrefsStore>(paths_.settingsFile());
     o.platform = options_.platform.value_or(engine::RuntimePlatform::Desktop);
     o.offline = options_.offline;
     o.seed = options_.seed;

@@ -75,3 +75,14 @@ TEST(TwinformCommandLine, ScriptFromStandardInputUsesTheDataFoldersSettings) {
     EXPECT_EQ(failing.code, 1) << failing.output;
     fs::remove_all(dir);
 }
+
+TEST(TwinformCommandLine, ScriptWithoutADataFolderLeavesThePlayersSettingsAlone) {
+    fs::path home = freshDir("home");
+    fs::create_directories(home);
+    const std::string env = "env -u TWINFORM_DATA_DIR HOME=" + home.string() + " XDG_DATA_HOME= XDG_STATE_HOME= ";
+    std::string cmd = "printf 'prefs set LevelLock int 9\\n' | " + env + TWINFORM_BIN_DIR +
+                      "/twinform --headless --script - > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_FALSE(fs::exists(home / ".local/share/twinform/settings.sqlite3"));
+    fs::remove_all(home);
+}
