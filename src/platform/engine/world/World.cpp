@@ -98,24 +98,24 @@ void World::tick(double realStep) {
     // 4. Physics steps.
     runPhysics();
     // 5. Input.
-    for (auto* h : std::vector<FrameHook*>(hooks_)) h->input();
+    eachHook([&](FrameHook& h) { h.input(); });
     // 6. Per-frame calls.
     runPhase(updates_, &Component::update, "update");
     // 7. Transfers, scene loads, delayed calls, routines.
-    for (auto* h : std::vector<FrameHook*>(hooks_)) h->beforeTimers();
+    eachHook([&](FrameHook& h) { h.beforeTimers(); });
     advanceLoads();
     runTimers();
     runRoutines();
     // 8. After-update calls.
     runPhase(lateUpdates_, &Component::lateUpdate, "lateUpdate");
     // 9. Immediate-mode GUI.
-    for (auto* h : std::vector<FrameHook*>(hooks_)) h->gui();
+    eachHook([&](FrameHook& h) { h.gui(); });
     runPhase(guis_, &Component::onGUI, "onGUI");
     // 10. Rendering.
-    for (auto* h : std::vector<FrameHook*>(hooks_)) h->render();
+    eachHook([&](FrameHook& h) { h.render(); });
     // 11. End of frame.
     runDestructions();
-    for (auto* h : std::vector<FrameHook*>(hooks_)) h->endOfFrame();
+    eachHook([&](FrameHook& h) { h.endOfFrame(); });
     retired_.clear();
     ticking_ = false;
 }
@@ -189,7 +189,7 @@ void World::runPhysics() {
         clock_.inFixedStep = true;
         clock_.deltaTime = step;
         runPhase(fixedUpdates_, &Component::fixedUpdate, "fixedUpdate");
-        for (auto* h : std::vector<FrameHook*>(hooks_)) h->physicsStep(static_cast<float>(step));
+        eachHook([&](FrameHook& h) { h.physicsStep(static_cast<float>(step)); });
         clock_.inFixedStep = false;
         clock_.deltaTime = savedDelta;
     }
@@ -953,7 +953,7 @@ void World::activateScene(std::unique_ptr<Scene> scene) {
         for (auto it = g->childList_.rbegin(); it != g->childList_.rend(); ++it) stack.push_back(*it);
     }
     activateBatch(batch);
-    for (auto* h : std::vector<FrameHook*>(hooks_)) h->sceneActivated(*active_);
+    eachHook([&](FrameHook& h) { h.sceneActivated(*active_); });
 }
 
 // ---------------------------------------------------------------- free functions

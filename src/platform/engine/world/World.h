@@ -156,6 +156,11 @@ private:
     };
 
     void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);
+    // By index, without a copy per phase: a hook added during a call joins at once, one removed is skipped.
+    template <typename F>
+    void eachHook(F&& fn) {
+        for (std::size_t i = 0; i < hooks_.size(); ++i) fn(*hooks_[i]);
+    }
     void runStarts();
     void runPhysics();
     void runTimers();
