@@ -30,10 +30,16 @@ ensure_packages() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
+# build PRESET [TARGET...]: everything, or just the named programs.
 build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(jobs)"
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" -j "$(jobs)" --target "$@"
+  else
+    cmake --build --preset "$preset" -j "$(jobs)"
+  fi
 }
 
 has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
@@ -43,7 +49,7 @@ cmd=${1:-play}
 case "$cmd" in
   play)
     ensure_packages
-    build release
+    build release twinform twinform-cipher
     args=("$@")
     if ! has_display && [[ " ${args[*]-} " != *" --headless "* ]]; then
       echo "No display found: running headless."
@@ -60,7 +66,7 @@ case "$cmd" in
     ;;
   bench)
     ensure_packages
-    build release
+    build release twinform-bench
     out=build/release/bench.json
     build/release/bin/twinform-bench --benchmark_out="$out" --benchmark_out_format=json "$@"
     echo "Benchmark results (JSON): $out"
