@@ -32,6 +32,8 @@ public:
 
     // Runs one line of the script; false once the session has stopped on a script error.
     bool runLine(std::string_view line, int number);
+    // Stops the session on an error at `line` (the message is printed with that line).
+    void stop(int line, std::string_view message);
     // Prints the summary and gives the exit code.
     int finish();
     bool stopped() const { return stopped_; }
