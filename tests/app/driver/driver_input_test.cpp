@@ -89,3 +89,28 @@ TEST(DriverInput, MessagesCutLongInputAndSayHowMuchWasLeftOut) {
         EXPECT_THAT(r.output, testing::ContainsRegex("\\[\\.\\.\\. [0-9]+ bytes cut \\.\\.\\.\\]"));
     }
 }
+
+TEST(DriverInput, CallAndSetRefuseAFloatPastItsRangeAlike) {
+    const std::string scene = "load empty\nnew P DriverProbe\n";
+    auto set = run(scene + "set DriverProbe.speed 1e39\n");
+    EXPECT_EQ(set.code, 2);
+    EXPECT_THAT(set.output, HasSubstr("cannot set \"DriverProbe.speed\" (a number field) to 1e39: the number is out of range"));
+    auto call = run(scene + "call DriverProbe.half 1e39\n");
+    EXPECT_EQ(call.code, 2) << call.output;
+    EXPECT_THAT(call.output, HasSubstr("argument 1 of half(float) cannot be 1e39: the number is out of range"));
+    EXPECT_THAT(call.output, Not(HasSubstr("inf")));
+    auto prefs = run("prefs set Volume float -1e39\n");
+    EXPECT_EQ(prefs.code, 2) << prefs.output;
+    EXPECT_THAT(prefs.output, HasSubstr("prefs set Volume float cannot be -1e39: the number is out of range"));
+    // Vectors hold floats too.
+    auto vector = run(scene + "call DriverProbe.place (1e39, 0, 0)\n");
+    EXPECT_EQ(vector.code, 2) << vector.output;
+    EXPECT_THAT(vector.output, HasSubstr("argument 1 of place(vector) cannot be (1e39, 0, 0): the number is out of range"));
+    auto setVector = run(scene + "set DriverProbe.offset (0, -1e39, 0)\n");
+    EXPECT_EQ(setVector.code, 2) << setVector.output;
+    EXPECT_THAT(setVector.output, HasSubstr("to (0, -1e39, 0): the number is out of range"));
+    // Within range both go through.
+    auto fits = run(scene + "call DriverProbe.half 3e38\nset DriverProbe.speed -3e38\nexpect value DriverProbe.speed < 0\n");
+    EXPECT_EQ(fits.code, 0) << fits.output;
+    EXPECT_THAT(fits.output, HasSubstr("DriverProbe.half 3e38 -> 1.5e+38"));
+}

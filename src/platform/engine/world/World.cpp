@@ -241,7 +241,7 @@ void World::runTimers() {
         g_firing = {c, t.method, false};
         guarded(*c, t.method->name.c_str(), [&] {
             std::span<const Value> args;
-            if (!std::holds_alternative<std::monostate>(t.arg)) args = std::span<const Value>(&t.arg, 1);
+            if (t.arg.kind != ValueKind::None) args = std::span<const Value>(&t.arg, 1);
             if (t.method->invokeRoutine) {
                 Routine r = t.method->invokeRoutine(c, args);
                 startRoutine(*c, std::move(r), t.method->name);
