@@ -1,7 +1,6 @@
 #include "app/driver/Script.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <map>
 

@@ -1,8 +1,6 @@
 #include "app/driver/Target.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "platform/engine/content/FieldAccess.h"
 #include "platform/engine/core/Asset.h"

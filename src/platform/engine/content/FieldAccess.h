@@ -7,7 +7,6 @@
 // Values go in and out as engine::Value, in its text forms when written as text.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
