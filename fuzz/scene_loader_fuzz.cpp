@@ -116,7 +116,7 @@ void readBack(GameObject& g) {
     for (auto& c : g.components()) {
         FieldRoot root = FieldRoot::of(*c);
         for (const std::string& name : FieldAccess::fieldNames(root)) {
-            FieldValue v;
+            Value v;
             std::string error;
             if (FieldAccess::read(root, name, v, error)) (void)v.text();
         }

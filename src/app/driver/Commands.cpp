@@ -91,36 +91,13 @@ Callee findCallee(Session& s, const Target& t, const std::string& method) {
 
 engine::Value argument(Session& s, const engine::MethodInfo& m, std::size_t i, const Literal& l) {
     const std::string what = "argument " + std::to_string(i + 1) + " of " + m.signature();
-    auto bad = [&](const char* wanted) { return ScriptError(what + " must be " + wanted + ", not " + l.source); };
-    const bool word = l.kind == Literal::Kind::Word;
-    switch (m.params[i]) {
-        case engine::ValueKind::Bool:
-            if (word && l.text == "true") return true;
-            if (word && l.text == "false") return false;
-            throw bad("true or false");
-        case engine::ValueKind::Int: {
-            long long v = 0;
-            if (!word || !parseInteger(l.text, v) || v < std::numeric_limits<int>::min() ||
-                v > std::numeric_limits<int>::max())
-                throw bad("a whole number");
-            return static_cast<int>(v);
-        }
-        case engine::ValueKind::Float: {
-            double v = 0;
-            if (!word || !parseNumber(l.text, v)) throw bad("a number");
-            return static_cast<float>(v);
-        }
-        case engine::ValueKind::String:
-            if (l.kind == Literal::Kind::Vector) throw bad("a text");
-            return l.text;
-        case engine::ValueKind::Vec3:
-            if (l.kind != Literal::Kind::Vector || l.numbers.size() != 3) throw bad("a vector (x, y, z)");
-            return engine::Vec3(static_cast<float>(l.numbers[0]), static_cast<float>(l.numbers[1]),
-                                static_cast<float>(l.numbers[2]));
-        case engine::ValueKind::Object:
-            return s.resolver().referenceFor(l, i < m.paramTargets.size() ? m.paramTargets[i] : nullptr, what);
-        default: throw ScriptError(what + " has a kind the driver cannot pass");
-    }
+    engine::Value v;
+    Misfit why;
+    if (!s.resolver().valueFor(l, m.params[i], nullptr, i < m.paramTargets.size() ? m.paramTargets[i] : nullptr, what,
+                               v, why))
+        throw ScriptError(why.outOfRange ? what + " cannot be " + l.source + ": the number is out of range"
+                                         : what + " must be " + why.wanted + ", not " + l.source);
+    return v;
 }
 
 void call(Session& s, const Command& c) {
@@ -152,37 +129,37 @@ void call(Session& s, const Command& c) {
             engine::Log::error("Error in static " + t.text.substr(t.text.find(' ') + 1) + "." + m.name + ": " + e.what());
         }
     }
-    s.lastResult() = fromEngineValue(result);
+    s.lastResult() = std::move(result);
     std::string_view shown = std::string_view(c.source).substr(4);
     while (!shown.empty() && (shown.front() == ' ' || shown.front() == '\t')) shown.remove_prefix(1);
-    s.out() << shown << " -> " << describe(s.lastResult()) << "\n";
+    s.out() << shown << " -> " << s.lastResult().text() << "\n";
 }
 
 // ---------------------------------------------------------------- expect
 
 void expect(Session& s, const Command& c) {
     const Query& q = *c.query;
-    DValue found = evaluateQuery(s, q);
+    engine::Value found = evaluateQuery(s, q);
     if (!c.hasOp) {
-        if (found.kind != DValue::Kind::Bool)
-            throw ScriptError("expect " + q.text + " gives " + describe(found) +
+        if (found.kind != engine::ValueKind::Bool)
+            throw ScriptError("expect " + q.text + " gives " + found.text() +
                               ", not a yes/no value: write expect " + q.text + " OP VALUE");
         s.expectation(c, found.b, q.text, "true", "false", found.b ? std::vector<std::string>{} : queryContext(s, q));
         return;
     }
-    DValue wanted;
+    engine::Value wanted;
     std::string shown;
     if (c.rhsQuery) {
         wanted = evaluateQuery(s, *c.rhsQuery);
-        shown = describe(wanted) + " (" + c.rhsQuery->text + ")";
+        shown = wanted.text() + " (" + c.rhsQuery->text + ")";
     } else {
         wanted = comparand(s, *c.rhsLiteral, found);
-        shown = describe(wanted);
+        shown = wanted.text();
     }
     bool held = compareValues(found, c.op, wanted);
     std::string expected = c.op == CompareOp::Eq ? shown : std::string(opText(c.op)) + " " + shown;
     std::string query = q.text + " " + opText(c.op) + " " + (c.rhsQuery ? c.rhsQuery->text : c.rhsLiteral->source);
-    s.expectation(c, held, query, expected, describe(found), held ? std::vector<std::string>{} : queryContext(s, q));
+    s.expectation(c, held, query, expected, found.text(), held ? std::vector<std::string>{} : queryContext(s, q));
 }
 
 // ---------------------------------------------------------------- physics events
@@ -230,36 +207,33 @@ void keep(Session& s, const Command& c) {
 
 void prefsSet(const Command& c) {
     const std::string& key = c.words.at(0);
-    const Literal& v = c.args.at(0);
-    switch (c.prefType) {
-        case PrefType::Int: {
-            long long i = 0;
-            if (!parseInteger(v.text, i) || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-                throw ScriptError("prefs set " + key + " int needs a whole number, not " + v.source);
-            engine::Prefs::setInt(key, static_cast<int>(i));
-            break;
-        }
-        case PrefType::Float: {
-            double d = 0;
-            if (!parseNumber(v.text, d)) throw ScriptError("prefs set " + key + " float needs a number, not " + v.source);
-            engine::Prefs::setFloat(key, static_cast<float>(d));
-            break;
-        }
-        case PrefType::String: engine::Prefs::setString(key, v.text); break;
+    const Literal& l = c.args.at(0);
+    if (c.prefType == PrefType::String) return engine::Prefs::setString(key, l.text);
+    const bool isInt = c.prefType == PrefType::Int;
+    engine::Value v;
+    Misfit why;
+    if (!literalValue(l, isInt ? engine::ValueKind::Int : engine::ValueKind::Float, nullptr, v, why)) {
+        const std::string command = "prefs set " + key + (isInt ? " int" : " float");
+        throw ScriptError(why.outOfRange ? command + " cannot be " + l.source + ": the number is out of range"
+                                         : command + " needs " + why.wanted + ", not " + l.source);
     }
+    if (isInt)
+        engine::Prefs::setInt(key, static_cast<int>(v.i));
+    else
+        engine::Prefs::setFloat(key, static_cast<float>(v.d));
 }
 
 void printPref(Session& s, const std::string& key) {
     auto v = engine::Prefs::store().get(key);
-    s.out() << "prefs " << quoted(key) << " = ";
+    s.out() << "prefs " << engine::quote(key) << " = ";
     if (!v)
         s.out() << "none";
     else if (auto* i = std::get_if<int>(&*v))
         s.out() << "int " << *i;
     else if (auto* f = std::get_if<float>(&*v))
-        s.out() << "float " << describe(DValue::number(*f));
+        s.out() << "float " << engine::Value(*f).text();
     else
-        s.out() << "string " << quoted(std::get<std::string>(*v));
+        s.out() << "string " << engine::quote(std::get<std::string>(*v));
     s.out() << "\n";
 }
 
@@ -354,8 +328,8 @@ void executeCommand(Session& s, const Command& c) {
         case CommandKind::Collide: collide(s, c); break;
         case CommandKind::Call: call(s, c); break;
         case CommandKind::Get: {
-            DValue v = evaluateQuery(s, *c.query);
-            s.out() << c.query->text << " = " << describe(v) << "\n";
+            engine::Value v = evaluateQuery(s, *c.query);
+            s.out() << c.query->text << " = " << v.text() << "\n";
             break;
         }
         case CommandKind::Set: r.write(r.resolve(c.targets.at(0)), c.args.at(0)); break;

@@ -13,8 +13,12 @@ namespace driver {
 
 using engine::Component;
 using engine::GameObject;
+using engine::Value;
+using K = engine::ValueKind;
 
 namespace {
+
+Value integer(long long n) { return Value(n); }
 
 // UI widgets are read through their fields, so any component that shows a text (or a fill, or an interactable
 // flag) answers the same query.
@@ -37,7 +41,7 @@ Component* fieldHolder(GameObject& go, const char* field, const std::string& tex
     return nullptr;
 }
 
-DValue widgetField(Session& s, const Target& t, const char* field, const char* what, bool searchChildren) {
+Value widgetField(Session& s, const Target& t, const char* field, const char* what, bool searchChildren) {
     Node n = s.resolver().follow(s.resolver().resolve(t));
     if (n.kind == Node::Kind::Field || n.kind == Node::Kind::Value) {
         if (std::string(field) == kTextField) return s.resolver().read(n);
@@ -56,7 +60,7 @@ DValue widgetField(Session& s, const Target& t, const char* field, const char* w
     return s.resolver().read(f);
 }
 
-DValue valueOf(Session& s, const Target& t) {
+Value valueOf(Session& s, const Target& t) {
     Node n = s.resolver().resolve(t);
     if (n.kind == Node::Kind::Field || n.kind == Node::Kind::Value) return s.resolver().read(n);
     if (n.kind == Node::Kind::StaticClass) throw ScriptError("value needs a field, not the class \"" + t.text + "\"");
@@ -66,7 +70,7 @@ DValue valueOf(Session& s, const Target& t) {
         Component* c = target.component();
         bool hasValue = c ? Resolver::hasField(*c, "value")
                           : fieldHolder(s.resolver().objectOf(target), "value", t.text, false) != nullptr;
-        if (!hasValue) return DValue::object(target.ref);
+        if (!hasValue) return Value(target.ref);
     }
     return widgetField(s, t, "value", "value", false);
 }
@@ -77,12 +81,12 @@ std::vector<T> since(const std::vector<T>& all, std::size_t mark) {
     return std::vector<T>(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
 }
 
-DValue lastOf(const std::vector<std::string>& items) {
-    return items.empty() ? DValue::none() : DValue::text(items.back());
+Value lastOf(const std::vector<std::string>& items) {
+    return items.empty() ? Value() : Value(items.back());
 }
 
-DValue countOf(const std::vector<std::string>& items, const std::string& what) {
-    return DValue::integer(std::count(items.begin(), items.end(), what));
+Value countOf(const std::vector<std::string>& items, const std::string& what) {
+    return Value(static_cast<long long>(std::count(items.begin(), items.end(), what)));
 }
 
 std::vector<engine::CaptureSink::Line> logSinceMark(Session& s) {
@@ -93,76 +97,67 @@ bool levelFits(LogLevelFilter f, engine::LogLevel l) {
     return f == LogLevelFilter::Any || (f == LogLevelFilter::Error) == (l == engine::LogLevel::Error);
 }
 
-DValue prefValue(const std::string& key) {
+Value prefValue(const std::string& key) {
     auto v = engine::Prefs::store().get(key);
-    if (!v) return DValue::none();
-    if (auto* i = std::get_if<int>(&*v)) return DValue::integer(*i);
-    if (auto* f = std::get_if<float>(&*v)) return DValue::number(*f);
-    return DValue::text(std::get<std::string>(*v));
+    if (!v) return Value();
+    if (auto* i = std::get_if<int>(&*v)) return integer(*i);
+    if (auto* f = std::get_if<float>(&*v)) return Value(*f);
+    return Value(std::get<std::string>(*v));
 }
 
 }  // namespace
 
-DValue evaluateQuery(Session& s, const Query& q) {
+Value evaluateQuery(Session& s, const Query& q) {
     Resolver& r = s.resolver();
     engine::World& w = s.world();
     switch (q.kind) {
         case QueryKind::Value: return valueOf(s, *q.target);
-        case QueryKind::Active: return DValue::boolean(r.objectOf(r.resolve(*q.target)).activeInHierarchy());
-        case QueryKind::ActiveSelf: return DValue::boolean(r.objectOf(r.resolve(*q.target)).activeSelf());
+        case QueryKind::Active: return Value(r.objectOf(r.resolve(*q.target)).activeInHierarchy());
+        case QueryKind::ActiveSelf: return Value(r.objectOf(r.resolve(*q.target)).activeSelf());
         case QueryKind::Enabled: {
             Node n = r.follow(r.resolve(*q.target));
             Component* c = n.component();
             if (!c) throw ScriptError("enabled needs a component, and \"" + q.target->text + "\" is not one (write " +
                                       q.target->text + "#Type)");
-            return DValue::boolean(c->enabled());
+            return Value(c->enabled());
         }
         case QueryKind::Exists: {
             try {
                 Node n = r.follow(r.resolve(*q.target));
                 if (n.kind == Node::Kind::Object || n.kind == Node::Kind::Component) {
                     engine::Object* o = n.ref.get();
-                    if (!o) return DValue::boolean(false);
-                    if (auto* g = dynamic_cast<GameObject*>(o)) return DValue::boolean(!g->isDestroyed());
-                    if (auto* c = dynamic_cast<Component*>(o)) return DValue::boolean(!c->isDestroyed());
+                    if (!o) return Value(false);
+                    if (auto* g = dynamic_cast<GameObject*>(o)) return Value(!g->isDestroyed());
+                    if (auto* c = dynamic_cast<Component*>(o)) return Value(!c->isDestroyed());
                 }
-                return DValue::boolean(true);
+                return Value(true);
             } catch (const AbsentError&) {
-                return DValue::boolean(false);
+                return Value(false);
             }
         }
         case QueryKind::Text: return widgetField(s, *q.target, kTextField, "text", true);
         case QueryKind::Fill: return widgetField(s, *q.target, kFillField, "fill", false);
         case QueryKind::Interactable: return widgetField(s, *q.target, kInteractableField, "interactable", false);
-        case QueryKind::Position: {
-            engine::Vec3 p = r.objectOf(r.resolve(*q.target)).transform().position();
-            return DValue::vector({p.x, p.y, p.z});
-        }
-        case QueryKind::Rotation: {
-            engine::Quat p = r.objectOf(r.resolve(*q.target)).transform().rotation();
-            return DValue::quat(p.x, p.y, p.z, p.w);
-        }
-        case QueryKind::Scale: {
-            engine::Vec3 p = r.objectOf(r.resolve(*q.target)).transform().localScale();
-            return DValue::vector({p.x, p.y, p.z});
-        }
+        case QueryKind::Position: return Value(r.objectOf(r.resolve(*q.target)).transform().position());
+        case QueryKind::Rotation: return Value(r.objectOf(r.resolve(*q.target)).transform().rotation());
+        case QueryKind::Scale: return Value(r.objectOf(r.resolve(*q.target)).transform().localScale());
         case QueryKind::Prefs: return prefValue(q.texts.at(0));
-        case QueryKind::TimeScale: return DValue::number(w.clock().timeScale);
-        case QueryKind::Time: return DValue::number(w.clock().gameTime);
-        case QueryKind::Scene: return DValue::text(w.activeScene() ? w.activeScene()->name() : std::string());
-        case QueryKind::SceneIndex: return DValue::integer(w.activeScene() ? w.activeScene()->buildIndex() : -1);
-        case QueryKind::CountTag: return DValue::integer(w.countWithTag(q.texts.at(0)));
+        case QueryKind::TimeScale: return Value(w.clock().timeScale);
+        case QueryKind::Time: return Value(w.clock().gameTime);
+        case QueryKind::Scene: return Value(w.activeScene() ? w.activeScene()->name() : std::string());
+        case QueryKind::SceneIndex: return integer(w.activeScene() ? w.activeScene()->buildIndex() : -1);
+        case QueryKind::CountTag: return integer(w.countWithTag(q.texts.at(0)));
         case QueryKind::CountType: {
             const engine::ClassInfo* info = engine::ClassInfo::find(q.texts.at(0));
             if (!info) throw ScriptError("there is no component type named \"" + q.texts.at(0) + "\"");
-            return DValue::integer(static_cast<long long>(w.componentsOf(*info).size()));
+            return integer(static_cast<long long>(w.componentsOf(*info).size()));
         }
-        case QueryKind::Cursor: return DValue::text(systems::cursor());
-        case QueryKind::Quit: return DValue::boolean(engine::Application::quitRequested());
+        case QueryKind::Cursor: return Value(systems::cursor());
+        case QueryKind::Quit: return Value(engine::Application::quitRequested());
         case QueryKind::Result: return s.lastResult();
         case QueryKind::Opened: return lastOf(since(engine::Application::openedLinks(), s.marks().opened));
         case QueryKind::OpenedCount:
-            return DValue::integer(
+            return integer(
                 static_cast<long long>(since(engine::Application::openedLinks(), s.marks().opened).size()));
         case QueryKind::EventsLast: return lastOf(since(services::AnalyticsLog::events(), s.marks().events));
         case QueryKind::EventsCount:
@@ -172,33 +167,33 @@ DValue evaluateQuery(Session& s, const Query& q) {
             return countOf(since(services::AdCallLog::calls(), s.marks().adcalls), q.texts.at(0));
         case QueryKind::SoundsCount: {
             std::size_t n = systems::soundCount();
-            return DValue::integer(n > s.marks().sounds ? static_cast<long long>(n - s.marks().sounds) : 0);
+            return integer(n > s.marks().sounds ? static_cast<long long>(n - s.marks().sounds) : 0);
         }
         case QueryKind::SoundsLast:
-            return systems::soundCount() > s.marks().sounds ? DValue::text(systems::lastSound()) : DValue::none();
+            return systems::soundCount() > s.marks().sounds ? Value(systems::lastSound()) : Value();
         case QueryKind::LogContains: {
             for (auto& l : logSinceMark(s))
-                if (levelFits(q.level, l.level) && l.text == q.texts.at(0)) return DValue::boolean(true);
-            return DValue::boolean(false);
+                if (levelFits(q.level, l.level) && l.text == q.texts.at(0)) return Value(true);
+            return Value(false);
         }
         case QueryKind::LogCount: {
             long long n = 0;
             for (auto& l : logSinceMark(s)) n += l.text == q.texts.at(0);
-            return DValue::integer(n);
+            return integer(n);
         }
         case QueryKind::LogPrefix: {
             for (auto& l : logSinceMark(s))
-                if (l.text.compare(0, q.texts.at(0).size(), q.texts.at(0)) == 0) return DValue::boolean(true);
-            return DValue::boolean(false);
+                if (l.text.compare(0, q.texts.at(0).size(), q.texts.at(0)) == 0) return Value(true);
+            return Value(false);
         }
         case QueryKind::LogOrder: {
             std::size_t next = 0;
             for (auto& l : logSinceMark(s))
                 if (next < q.texts.size() && l.text == q.texts[next]) ++next;
-            return DValue::boolean(next == q.texts.size());
+            return Value(next == q.texts.size());
         }
     }
-    return DValue::none();
+    return Value();
 }
 
 std::vector<std::string> queryContext(Session& s, const Query& q) {
@@ -232,46 +227,32 @@ std::vector<std::string> queryContext(Session& s, const Query& q) {
 
 namespace {
 
-[[noreturn]] void wrongKind(const Literal& l, const DValue& like, const std::string& wanted) {
-    throw ScriptError("cannot compare " + std::string(kindName(like.kind)) + " with " + l.source + ": expected " +
+[[noreturn]] void wrongKind(const Literal& l, const Value& like, const std::string& wanted) {
+    throw ScriptError("cannot compare " + std::string(kindPhrase(like.kind)) + " with " + l.source + ": expected " +
                       wanted);
 }
 
 // A value written without anything to go by: its own syntax decides.
-DValue plainLiteral(const Literal& l) {
-    if (l.kind == Literal::Kind::String) return DValue::text(l.text);
-    if (l.kind == Literal::Kind::Vector) return DValue::vector(l.numbers);
-    if (l.text == "none" || l.text == "null") return DValue::none();
-    if (l.text == "true") return DValue::boolean(true);
-    if (l.text == "false") return DValue::boolean(false);
+Value plainLiteral(const Literal& l) {
+    if (l.kind == Literal::Kind::String) return Value(l.text);
+    if (l.kind == Literal::Kind::Vector) return Value::vector(l.numbers.data(), l.numbers.size());
+    if (l.text == "none" || l.text == "null") return Value();
+    if (l.text == "true") return Value(true);
+    if (l.text == "false") return Value(false);
     long long i = 0;
-    if (parseInteger(l.text, i)) return DValue::integer(i);
+    if (engine::parseInteger(l.text, i)) return Value(i);
     double d = 0;
-    if (parseNumber(l.text, d)) return DValue::number(d);
-    return DValue::text(l.text);
+    if (engine::parseNumber(l.text, d)) return Value(d);
+    return Value(l.text);
 }
 
 }  // namespace
 
-DValue comparand(Session& s, const Literal& l, const DValue& like) {
-    using K = DValue::Kind;
+Value comparand(Session& s, const Literal& l, const Value& like) {
     const bool word = l.kind == Literal::Kind::Word;
-    if (word && (l.text == "none" || (l.text == "null" && like.kind != K::Object))) return DValue::none();
+    if (word && (l.text == "none" || (l.text == "null" && like.kind != K::Object))) return Value();
     switch (like.kind) {
         case K::None: return plainLiteral(l);
-        case K::Bool:
-            if (word && l.text == "true") return DValue::boolean(true);
-            if (word && l.text == "false") return DValue::boolean(false);
-            wrongKind(l, like, "true or false");
-        case K::Int:
-        case K::Float: {
-            double d = 0;
-            if (word && parseNumber(l.text, d)) return DValue::number(d);
-            wrongKind(l, like, "a number");
-        }
-        case K::String:
-            if (l.kind == Literal::Kind::Vector) wrongKind(l, like, "a text");
-            return DValue::text(l.text);
         case K::Enum: {
             if (l.kind == Literal::Kind::Vector) wrongKind(l, like, "a name");
             if (like.enumInfo && !like.enumInfo->valueOf(l.text)) {
@@ -280,33 +261,30 @@ DValue comparand(Session& s, const Literal& l, const DValue& like) {
                 throw ScriptError(l.source + " is not a value of " + like.enumInfo->typeName + " (its values: " + names +
                                   ")");
             }
-            DValue d = DValue::text(l.text);
-            d.kind = K::Enum;
-            return d;
-        }
-        case K::Vector:
-        case K::Quat: {
-            if (l.kind != Literal::Kind::Vector) wrongKind(l, like, "(x, y, z)");
-            DValue d = DValue::vector(l.numbers);
-            d.kind = like.kind;
-            return d;
+            return Value::enumName(l.text);
         }
         case K::Object:
-            if (l.kind == Literal::Kind::String) return DValue::text(l.text);
+            if (l.kind == Literal::Kind::String) return Value(l.text);
             if (l.kind == Literal::Kind::Vector) wrongKind(l, like, "a target or null");
-            if (l.text == "null") return DValue::object({});
+            if (l.text == "null") return Value(engine::ObjectRef());
             {
                 Node n = s.resolver().follow(s.resolver().resolve(l.text));
                 if (n.kind != Node::Kind::Object && n.kind != Node::Kind::Component)
                     throw ScriptError("\"" + l.text + "\" is not an object or component");
-                return DValue::object(n.ref);
+                return Value(n.ref);
             }
         case K::List:
         case K::Struct:
-            throw ScriptError("cannot compare " + std::string(kindName(like.kind)) +
+            throw ScriptError("cannot compare " + std::string(kindPhrase(like.kind)) +
                               " as a whole; compare its elements, fields or .length");
+        default: {
+            // Read as the found value's kind would be written; numbers of any kind compare as numbers.
+            Value v;
+            Misfit why;
+            if (!literalValue(l, like.isNumber() ? K::Double : like.kind, nullptr, v, why)) wrongKind(l, like, why.wanted);
+            return v;
+        }
     }
-    return plainLiteral(l);
 }
 
 }  // namespace driver

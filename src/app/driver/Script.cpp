@@ -1,11 +1,15 @@
 #include "app/driver/Script.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <map>
 
+#include "platform/engine/core/Value.h"
+
 namespace driver {
+
+using engine::parseInteger;
+using engine::parseNumber;
 
 namespace {
 
@@ -62,25 +66,9 @@ public:
     std::string quotedString() {
         skipSpace();
         if (peek() != '"') throw ScriptError("expected a string in double quotes");
-        ++pos_;
-        std::string out;
-        while (true) {
-            if (pos_ >= s_.size()) throw ScriptError("unterminated string");
-            char c = s_[pos_++];
-            if (c == '"') break;
-            if (c == '\\') {
-                if (pos_ >= s_.size()) throw ScriptError("unterminated string");
-                char e = s_[pos_++];
-                switch (e) {
-                    case '"': out += '"'; break;
-                    case '\\': out += '\\'; break;
-                    case 'n': out += '\n'; break;
-                    default: throw ScriptError(std::string("unknown escape \"\\") + e + "\" in a string");
-                }
-                continue;
-            }
-            out += c;
-        }
+        std::string out, error;
+        if (!engine::readQuoted(s_, pos_, out, error))
+            throw ScriptError(error == "unterminated" ? "unterminated string" : error + " in a string");
         if (pos_ < s_.size() && !isSpace(s_[pos_]))
             throw ScriptError("unexpected \"" + std::string(1, s_[pos_]) + "\" after a string");
         return out;
@@ -179,25 +167,9 @@ private:
     // An object name or tag: a quoted string, or characters up to one that starts a step.
     std::string name(const char* what, bool stopAtSlash) {
         if (peek() == '"') {
-            ++pos_;
-            std::string out;
-            while (true) {
-                if (pos_ >= s_.size()) fail("unterminated quoted name");
-                char c = s_[pos_++];
-                if (c == '"') break;
-                if (c == '\\') {
-                    if (pos_ >= s_.size()) fail("unterminated quoted name");
-                    char e = s_[pos_++];
-                    if (e == '"' || e == '\\')
-                        out += e;
-                    else if (e == 'n')
-                        out += '\n';
-                    else
-                        fail(std::string("unknown escape \"\\") + e + "\"");
-                    continue;
-                }
-                out += c;
-            }
+            std::string out, error;
+            if (!engine::readQuoted(s_, pos_, out, error))
+                fail(error == "unterminated" ? std::string("unterminated quoted name") : error);
             if (out.empty()) fail(std::string("empty ") + what);
             return out;
         }
@@ -746,37 +718,6 @@ Target parseTarget(std::string_view text) {
     Target t = readTarget(r, "target");
     r.expectEnd();
     return t;
-}
-
-bool parseNumber(std::string_view text, double& out) {
-    if (text.empty()) return false;
-    if (text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
-}
-
-bool parseInteger(std::string_view text, long long& out) {
-    if (text.empty()) return false;
-    if (text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size();
-}
-
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 }  // namespace driver

@@ -7,7 +7,8 @@
 //     tap /Canvas/Play
 //     expect text /Canvas/Title == "Twinform"
 //
-// Strings are written in double quotes with \" \\ and \n; vectors as (x, y, z); everything else is a bare word.
+// Strings are written in double quotes with \" \\ and \n (engine::quote); vectors as (x, y, z); numbers as the
+// engine reads them (engine::parseNumber); everything else is a bare word.
 
 #include <cstdint>
 #include <optional>
@@ -131,12 +132,5 @@ std::optional<Command> parseLine(std::string_view line, int lineNumber);
 
 // Parses a TARGET written on its own (a value that names an object or component).
 Target parseTarget(std::string_view text);
-
-// Numbers as the driver reads them; false when the text is not one.
-bool parseNumber(std::string_view text, double& out);
-bool parseInteger(std::string_view text, long long& out);
-
-// Quotes a text the way the script writes it.
-std::string quoted(std::string_view text);
 
 }  // namespace driver

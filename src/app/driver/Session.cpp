@@ -1,5 +1,7 @@
 #include "app/driver/Session.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -37,6 +39,45 @@ public:
 private:
     std::shared_ptr<engine::PrefsStore> s_;
 };
+
+// Messages quote the script's input, and a line may be of any length. Each stretch of a message between quote
+// marks (or outside them) that runs long keeps its head and its tail around a note of how much was cut, so the
+// words the message wraps around the input survive too.
+constexpr std::size_t kLongRun = 320;
+constexpr std::size_t kKeptHead = 200;
+constexpr std::size_t kKeptTail = 80;
+
+bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::string cutLongRuns(std::string_view message) {
+    if (message.size() <= kLongRun) return std::string(message);
+    std::string out;
+    std::size_t start = 0;
+    while (start <= message.size()) {
+        std::size_t end = message.find('"', start);
+        if (end == std::string_view::npos) end = message.size();
+        std::string_view run = message.substr(start, end - start);
+        if (run.size() <= kLongRun) {
+            out += run;
+        } else {
+            // Cut on character boundaries, never inside a UTF-8 sequence.
+            std::size_t head = kKeptHead;
+            while (head > 0 && continuationByte(run[head])) --head;
+            std::size_t tail = run.size() - kKeptTail;
+            while (tail < run.size() && continuationByte(run[tail])) ++tail;
+            out += run.substr(0, head);
+            out += "[... " + std::to_string(tail - head) + " bytes cut ...]";
+            out += run.substr(tail);
+        }
+        if (end == message.size()) break;
+        out += '"';
+        start = end + 1;
+    }
+    return out;
+}
+
+// A file starting with this was written by an editor that marks UTF-8; the mark is not part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -118,17 +159,18 @@ bool Session::runLine(std::string_view line, int number) {
     if (stopped_) return false;
     try {
         if (auto command = parseLine(line, number)) executeCommand(*this, *command);
-    } catch (const ScriptError& e) {
-        out_ << "line " << number << ": error: " << e.what() << "\n";
-        stopped_ = true;
-        stoppedAt_ = number;
     } catch (const std::exception& e) {
-        out_ << "line " << number << ": error: " << e.what() << "\n";
-        stopped_ = true;
-        stoppedAt_ = number;
+        stop(number, e.what());
     }
     out_.flush();
     return !stopped_;
+}
+
+void Session::stop(int line, std::string_view message) {
+    out_ << "line " << line << ": error: " << cutLongRuns(message) << "\n";
+    out_.flush();
+    stopped_ = true;
+    stoppedAt_ = line;
 }
 
 void Session::expectation(const Command& c, bool held, const std::string& query, const std::string& expected,
@@ -136,7 +178,8 @@ void Session::expectation(const Command& c, bool held, const std::string& query,
     ++expectations_;
     if (held) return;
     ++failures_;
-    out_ << "line " << c.line << ": FAIL " << query << ": expected " << expected << ", found " << found << "\n";
+    out_ << "line " << c.line << ": "
+         << cutLongRuns("FAIL " + query + ": expected " + expected + ", found " + found) << "\n";
     for (const auto& l : context) out_ << "    | " << l << "\n";
 }
 
@@ -164,6 +207,11 @@ int runDriverScriptFile(const std::string& file, std::ostream& out, DriverOption
         if (options.scriptName.empty()) options.scriptName = "-";
         return runDriverScript(std::cin, out, options);
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        out << file << ": cannot read the script: it is a folder\n";
+        return kScriptError;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out << file << ": cannot read the script\n";
@@ -178,11 +226,18 @@ int runDriverScript(std::istream& in, std::ostream& out, const DriverOptions& op
     Session session(out, options);
     std::string line;
     int number = 0;
-    while (!session.stopped() && std::getline(in, line)) {
+    while (!session.stopped()) {
+        errno = 0;
+        if (!std::getline(in, line)) break;
         ++number;
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         if (!line.empty() && line.back() == '\r') line.pop_back();
         session.runLine(line, number);
     }
+    // A read that failed is not the end of the script: what is left of it never ran.
+    if (!session.stopped() && in.bad())
+        session.stop(number + 1, std::string("cannot read the script: ") +
+                                     (errno != 0 ? std::strerror(errno) : "the read failed"));
     return session.finish();
 }
 

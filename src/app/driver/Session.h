@@ -32,6 +32,8 @@ public:
 
     // Runs one line of the script; false once the session has stopped on a script error.
     bool runLine(std::string_view line, int number);
+    // Stops the session on an error at `line` (the message is printed with that line).
+    void stop(int line, std::string_view message);
     // Prints the summary and gives the exit code.
     int finish();
     bool stopped() const { return stopped_; }
@@ -57,7 +59,7 @@ public:
     // Lines the `log` command has not printed yet.
     std::size_t& logPrinted() { return logPrinted_; }
 
-    DValue& lastResult() { return lastResult_; }
+    engine::Value& lastResult() { return lastResult_; }
 
     // An expectation was checked: counts it; a failure is reported with the line, the query, the expected and
     // the found value (and any context lines).
@@ -75,7 +77,7 @@ private:
     std::string contentError_;
     Marks marks_;
     std::size_t logPrinted_ = 0;
-    DValue lastResult_;
+    engine::Value lastResult_;
     int expectations_ = 0;
     int failures_ = 0;
     bool stopped_ = false;

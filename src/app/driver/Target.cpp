@@ -1,8 +1,6 @@
 #include "app/driver/Target.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "platform/engine/content/FieldAccess.h"
 #include "platform/engine/core/Asset.h"
@@ -20,7 +18,7 @@ namespace {
 
 // The shape of a field as a step sees it: its kind (a list's length is a kind of its own here) and type descriptions.
 struct LeafInfo {
-    engine::FieldKind kind = engine::FieldKind::Int;
+    engine::ValueKind kind = engine::ValueKind::Int;
     bool length = false;  // "list.length"
     const engine::EnumInfo* enumInfo = nullptr;
     const engine::RefTarget* refTarget = nullptr;
@@ -29,7 +27,7 @@ struct LeafInfo {
 };
 
 const char* leafKindName(const LeafInfo& leaf) {
-    using K = engine::FieldKind;
+    using K = engine::ValueKind;
     if (leaf.length) return "a list's length";
     switch (leaf.kind) {
         case K::Bool: return "a yes/no field";
@@ -42,9 +40,11 @@ const char* leafKindName(const LeafInfo& leaf) {
         case K::Quat: return "a rotation field";
         case K::Color: return "a colour field";
         case K::Enum: return "an enumeration field";
-        case K::Ref: return "a reference field";
+        case K::Object: return "a reference field";
         case K::List: return "a list";
         case K::Struct: return "a structure";
+        case K::None:
+        case K::Routine: break;
     }
     return "?";
 }
@@ -89,9 +89,9 @@ engine::FieldRoot rootOf(const FieldPlace& place, const std::string& text) {
     throw ScriptError(unknownTarget(text, error));
 }
 
-engine::FieldValue readField(const FieldPlace& place, const std::string& text) {
+engine::Value readField(const FieldPlace& place, const std::string& text) {
     engine::FieldRoot root = rootOf(place, text);
-    engine::FieldValue v;
+    engine::Value v;
     std::string error;
     engine::FieldMiss miss;
     if (!engine::FieldAccess::read(root, pathOf(place.steps), v, error, miss)) fieldFailed(place, miss, error, text);
@@ -113,7 +113,7 @@ std::string joinNames(const std::vector<std::string>& names) {
 }
 
 LeafInfo probe(const FieldPlace& place, const std::string& text) {
-    engine::FieldValue v = readField(place, text);
+    engine::Value v = readField(place, text);
     LeafInfo info;
     info.kind = v.kind;
     info.length = place.steps.back().kind == FieldStep::Kind::Length;
@@ -230,7 +230,7 @@ Node Resolver::resolveBase(const Target& t) {
                     throw ScriptError("reading \"" + t.text + "\" failed: " + e.what());
                 }
                 n.kind = Node::Kind::Value;
-                n.value = fromEngineValue(v);
+                n.value = std::move(v);
                 return n;
             }
             std::vector<std::string> props = fields;
@@ -295,14 +295,14 @@ Node Resolver::resolveBase(const Target& t) {
 Node Resolver::follow(const Node& n) {
     if (n.kind == Node::Kind::Field) {
         LeafInfo leaf = probe(n.field, n.text);
-        if (leaf.kind != engine::FieldKind::Ref) return n;
+        if (leaf.kind != engine::ValueKind::Object) return n;
         Object* o = leaf.ref.get();
         if (!alive(o))
             throw AbsentError(unknownTarget(n.text, std::string("the reference is ") +
                                                         (leaf.ref.assigned() ? "to something destroyed" : "empty")));
         return nodeForObject(o, n.text);
     }
-    if (n.kind == Node::Kind::Value && n.value.kind == DValue::Kind::Object) {
+    if (n.kind == Node::Kind::Value && n.value.kind == engine::ValueKind::Object) {
         Object* o = n.value.ref.get();
         if (!alive(o)) throw AbsentError(unknownTarget(n.text, "it is empty or destroyed"));
         return nodeForObject(o, n.text);
@@ -314,7 +314,7 @@ Node Resolver::applyStep(const Node& in, const TargetStep& step, const std::stri
     Node n = follow(in);
     if (n.kind == Node::Kind::Field) return fieldStep(n, step, text);
     if (n.kind == Node::Kind::Value || n.kind == Node::Kind::StaticClass)
-        throw ScriptError(unknownTarget(text, "nothing can follow " + describe(n.value) + " (a plain value)"));
+        throw ScriptError(unknownTarget(text, "nothing can follow " + n.value.text() + " (a plain value)"));
 
     if (!alive(n.ref.get())) throw AbsentError(unknownTarget(text, "it is destroyed"));
     switch (step.kind) {
@@ -335,7 +335,7 @@ Node Resolver::applyStep(const Node& in, const TargetStep& step, const std::stri
         }
         case TargetStep::Kind::Index:
             throw ScriptError(unknownTarget(text, "[" + std::to_string(step.index) + "] applies to a list, not to " +
-                                                      describeObject(n.ref)));
+                                                      engine::Value(n.ref).text()));
         case TargetStep::Kind::Child: {
             GameObject* go = n.object();
             if (step.index >= go->childCount())
@@ -388,11 +388,11 @@ Node Resolver::fieldStep(const Node& n, const TargetStep& step, const std::strin
     out.field.text = text;
     switch (step.kind) {
         case TargetStep::Kind::Field:
-            if (leaf.kind == engine::FieldKind::List && step.name == "length") {
+            if (leaf.kind == engine::ValueKind::List && step.name == "length") {
                 out.field.steps.push_back({FieldStep::Kind::Length, "length", 0});
                 return out;
             }
-            if (leaf.kind != engine::FieldKind::Struct)
+            if (leaf.kind != engine::ValueKind::Struct)
                 throw ScriptError(unknownTarget(text, "\"" + n.field.steps.back().name + "\" is " +
                                                           leafKindName(leaf) + ", it has no field \"" + step.name +
                                                           "\""));
@@ -400,7 +400,7 @@ Node Resolver::fieldStep(const Node& n, const TargetStep& step, const std::strin
             probe(out.field, text);
             return out;
         case TargetStep::Kind::Index:
-            if (leaf.kind != engine::FieldKind::List)
+            if (leaf.kind != engine::ValueKind::List)
                 throw ScriptError(unknownTarget(text, "\"" + n.field.steps.back().name + "\" is " +
                                                           leafKindName(leaf) + ", not a list"));
             out.field.steps.push_back({FieldStep::Kind::Element, {}, static_cast<std::size_t>(step.index)});
@@ -424,17 +424,15 @@ GameObject& Resolver::objectOf(const Node& in) {
 
 // ---------------------------------------------------------------- reading and writing
 
-DValue Resolver::read(const Node& n) {
+engine::Value Resolver::read(const Node& n) {
     switch (n.kind) {
         case Node::Kind::Object:
-        case Node::Kind::Component: return DValue::object(n.ref);
+        case Node::Kind::Component: return engine::Value(n.ref);
         case Node::Kind::Value: return n.value;
         case Node::Kind::StaticClass: throw ScriptError("\"" + n.text + "\" is a class, not a value");
-        case Node::Kind::Field: {
-            return fromFieldValue(readField(n.field, n.text));
-        }
+        case Node::Kind::Field: return readField(n.field, n.text);
     }
-    return DValue::none();
+    return {};
 }
 
 ObjectRef Resolver::referenceFor(const Literal& value, const engine::RefTarget* target, const std::string& what) {
@@ -458,20 +456,16 @@ ObjectRef Resolver::referenceFor(const Literal& value, const engine::RefTarget* 
     if (go)
         for (auto& c : go->components())
             if (!c->isDestroyed() && target->accepts(c.get())) return ObjectRef(c.get());
-    throw ScriptError(what + " needs " + target->typeName + ", and " + describeObject(n.ref) + " has none");
+    throw ScriptError(what + " needs " + target->typeName + ", and " + engine::Value(n.ref).text() + " has none");
 }
 
-namespace {
-
-bool parseBool(const Literal& v, bool& out) {
-    if (v.kind != Literal::Kind::Word) return false;
-    if (v.text == "true") out = true;
-    else if (v.text == "false") out = false;
-    else return false;
+bool Resolver::valueFor(const Literal& value, engine::ValueKind kind, const engine::EnumInfo* info,
+                        const engine::RefTarget* target, const std::string& what, engine::Value& out, Misfit& why) {
+    if (kind != engine::ValueKind::Object) return literalValue(value, kind, info, out, why);
+    why = Misfit();
+    out = engine::Value(referenceFor(value, target, what));
     return true;
 }
-
-}  // namespace
 
 void Resolver::write(const Node& n, const Literal& value) {
     if (n.kind != Node::Kind::Field)
@@ -485,76 +479,15 @@ void Resolver::write(const Node& n, const Literal& value) {
     };
 
     // Work out the new value first: resolving a target must not happen while a walk holds field storage.
-    using K = engine::FieldKind;
-    engine::FieldValue v;
+    using K = engine::ValueKind;
+    if (leaf.kind == K::List || leaf.kind == K::Struct) throw bad("set its elements or fields one by one");
+    engine::Value v;
+    Misfit why;
+    if (!valueFor(value, leaf.length ? K::Int : leaf.kind, leaf.enumInfo, leaf.refTarget, "\"" + text + "\"", v, why))
+        throw bad(why.outOfRange ? "the number is out of range" : "expected " + why.wanted);
     if (leaf.length) {
-        long long i = 0;
-        if (value.kind != Literal::Kind::Word || !parseInteger(value.text, i)) throw bad("expected a whole number");
-        if (i < 0 || i > 1000000) throw bad("a length from 0 to 1000000");
+        if (v.i < 0 || v.i > 1000000) throw bad("a length from 0 to 1000000");
         if (!leaf.resizable) throw bad("this list has a fixed length");
-        v = engine::FieldValue::ofInt(i);
-    } else {
-        switch (leaf.kind) {
-            case K::Bool: {
-                bool b = false;
-                if (!parseBool(value, b)) throw bad("expected true or false");
-                v = engine::FieldValue::ofBool(b);
-                break;
-            }
-            case K::Int: {
-                long long i = 0;
-                if (value.kind != Literal::Kind::Word || !parseInteger(value.text, i)) throw bad("expected a whole number");
-                if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-                    throw bad("the number is out of range");
-                v = engine::FieldValue::ofInt(i);
-                break;
-            }
-            case K::Float:
-            case K::Double: {
-                double d = 0;
-                if (value.kind != Literal::Kind::Word || !parseNumber(value.text, d)) throw bad("expected a number");
-                // Past a float's range the field would silently become infinite.
-                if (leaf.kind == K::Float && !(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
-                    throw bad("the number is out of range");
-                v = engine::FieldValue::ofFloat(d);
-                v.kind = leaf.kind;
-                break;
-            }
-            case K::String:
-                if (value.kind == Literal::Kind::Vector) throw bad("expected a text");
-                v = engine::FieldValue::ofString(value.text);
-                break;
-            case K::Vec2:
-            case K::Vec3:
-            case K::Quat:
-            case K::Color: {
-                std::size_t want = leaf.kind == K::Vec2 ? 2 : leaf.kind == K::Vec3 ? 3 : 4;
-                if (value.kind != Literal::Kind::Vector)
-                    throw bad("expected (" + std::string(want == 2 ? "x, y" : want == 3 ? "x, y, z" : "x, y, z, w") + ")");
-                std::vector<double> comps = value.numbers;
-                if (leaf.kind == K::Color && comps.size() == 3) comps.push_back(1.0);
-                if (comps.size() != want) throw bad("expected " + std::to_string(want) + " numbers");
-                std::vector<float> c(comps.begin(), comps.end());
-                if (leaf.kind == K::Vec2) v = engine::FieldValue::ofVec2({c[0], c[1]});
-                if (leaf.kind == K::Vec3) v = engine::FieldValue::ofVec3({c[0], c[1], c[2]});
-                if (leaf.kind == K::Quat) v = engine::FieldValue::ofQuat(engine::Quat(c[0], c[1], c[2], c[3]));
-                if (leaf.kind == K::Color) v = engine::FieldValue::ofColor({c[0], c[1], c[2], c[3]});
-                break;
-            }
-            case K::Enum: {
-                const int* e = value.kind == Literal::Kind::Vector ? nullptr : leaf.enumInfo->valueOf(value.text);
-                if (!e) {
-                    std::vector<std::string> names;
-                    for (auto& [name, num] : leaf.enumInfo->values) names.push_back(name);
-                    throw bad("expected one of " + joinNames(names));
-                }
-                v = engine::FieldValue::ofEnum(value.text);
-                break;
-            }
-            case K::Ref: v = engine::FieldValue::ofRef(referenceFor(value, leaf.refTarget, "\"" + text + "\"")); break;
-            case K::List:
-            case K::Struct: throw bad("set its elements or fields one by one");
-        }
     }
 
     // "enabled" goes through the component so the engine sees the change.

@@ -48,7 +48,7 @@ struct Node {
     engine::ObjectRef ref;  // Object, Component
     FieldPlace field;       // Field
     const engine::StaticClassInfo* statics = nullptr;  // StaticClass ("static Class" before a method name)
-    DValue value;           // Value
+    engine::Value value;    // Value
     std::string text;       // as written
 
     engine::GameObject* object() const;     // Object, or a Component's object
@@ -74,13 +74,17 @@ public:
     engine::GameObject& objectOf(const Node& n);
 
     // Reads a node as a value: fields through the visitor, objects and components as references.
-    DValue read(const Node& n);
+    engine::Value read(const Node& n);
     // Writes a field from a value as written in the script (numbers, names, vectors, targets for references).
     void write(const Node& n, const Literal& value);
 
     // An argument or reference value for something that accepts `target`: an object, or a component of the
     // object the literal names. Empty ref for "null".
     engine::ObjectRef referenceFor(const Literal& value, const engine::RefTarget* target, const std::string& what);
+    // A value written in the script for a place of `kind` (a field, a parameter): references through
+    // referenceFor (whose errors name `what`), everything else through literalValue. False with what did not fit.
+    bool valueFor(const Literal& value, engine::ValueKind kind, const engine::EnumInfo* info,
+                  const engine::RefTarget* target, const std::string& what, engine::Value& out, Misfit& why);
 
     // Field names a component (or static class) lists, for error messages.
     static std::vector<std::string> fieldNames(engine::Component& c);

@@ -1,13 +1,10 @@
 #pragma once
-// The values the driver reads, prints and compares: whatever a query, a field or a call gives, in one shape.
+// The values the driver reads, writes, prints and compares are engine::Values; this is how a script writes one
+// (a Literal read as the kind of where it goes), how the driver's messages name kinds, and how two compare.
 
 #include <string>
-#include <vector>
 
 #include "app/driver/Script.h"
-#include "platform/engine/content/FieldAccess.h"
-#include "platform/engine/core/Fields.h"
-#include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Value.h"
 
 namespace driver {
@@ -15,47 +12,25 @@ namespace driver {
 // Numbers compare equal within this distance.
 inline constexpr double kTolerance = 1e-4;
 
-struct DValue {
-    enum class Kind { None, Bool, Int, Float, String, Vector, Quat, Enum, Object, List, Struct };
-    Kind kind = Kind::None;
-    bool b = false;
-    long long i = 0;
-    double f = 0;
-    std::string s;           // String; Enum: the value's name
-    std::vector<double> v;   // Vector (2 to 4 components), Quat (x, y, z, w)
-    const engine::EnumInfo* enumInfo = nullptr;
-    engine::ObjectRef ref;   // Object
-    std::vector<DValue> items;       // List, Struct
-    std::vector<std::string> keys;   // Struct: the field names of items
+// "a whole number", "a text", "a vector", ...: how the driver's messages name a kind.
+const char* kindPhrase(engine::ValueKind k);
 
-    static DValue none() { return {}; }
-    static DValue boolean(bool x);
-    static DValue integer(long long x);
-    static DValue number(double x);
-    static DValue text(std::string x);
-    static DValue vector(std::vector<double> comps);
-    static DValue quat(double x, double y, double z, double w);
-    static DValue enumeration(int value, const engine::EnumInfo& info);
-    static DValue object(engine::ObjectRef r);
-
-    bool isNumber() const { return kind == Kind::Int || kind == Kind::Float; }
-    double asDouble() const { return kind == Kind::Int ? static_cast<double>(i) : f; }
+// Why a value written in the script does not fit where it goes.
+struct Misfit {
+    std::string wanted;       // what would have fitted: "a whole number", "one of Idle, Running, Done", ...
+    bool outOfRange = false;  // it is a number of the right form, past the range of the place
 };
 
-const char* kindName(DValue::Kind k);
-
-// As the driver prints it: numbers in their shortest form, strings quoted, vectors as (x, y, z), objects by
-// path ("/Canvas/Play"), components as "Button on /Canvas/Play".
-std::string describe(const DValue& v);
-// A referenced object or component, as above; "null" when empty, "destroyed" when its target is gone.
-std::string describeObject(const engine::ObjectRef& r);
-
-DValue fromEngineValue(const engine::Value& v);
-// A field as FieldAccess read it; lists and structs with their items.
-DValue fromFieldValue(const engine::FieldValue& f);
+// A value written in the script, read as `kind` (the field it is written to, the parameter it is passed as, the
+// stored setting it goes into, the value it is compared with), the same way wherever it goes: a text bare or in
+// double quotes, numbers, vectors, rotations, colours and enumeration names in the engine's text forms
+// (engine::Value::parse, so a float past its range is refused everywhere alike). References are resolved by
+// the Resolver (referenceFor). False with what did not fit.
+bool literalValue(const Literal& l, engine::ValueKind kind, const engine::EnumInfo* info, engine::Value& out,
+                  Misfit& why);
 
 // found OP expected. Numbers compare within kTolerance; an absent value (none) is unequal to anything else.
 // Throws ScriptError when the two cannot be compared (a text with a number, < on vectors, ...).
-bool compareValues(const DValue& found, CompareOp op, const DValue& expected);
+bool compareValues(const engine::Value& found, CompareOp op, const engine::Value& expected);
 
 }  // namespace driver

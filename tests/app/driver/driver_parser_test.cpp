@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/driver/Script.h"
+#include "platform/engine/core/Value.h"
 
 using driver::Command;
 using driver::CommandKind;
@@ -130,7 +131,7 @@ TEST(DriverParser, StringsKeepTheirEscapes) {
     ASSERT_EQ(c.args.size(), 1u);
     EXPECT_EQ(c.args[0].kind, Literal::Kind::String);
     EXPECT_EQ(c.args[0].text, "a \"quote\", a \\ and a\nnew line");
-    EXPECT_EQ(driver::quoted("a\"b\\c\nd"), R"("a\"b\\c\nd")");
+    EXPECT_EQ(engine::quote("a\"b\\c\nd"), R"("a\"b\\c\nd")");
 }
 
 TEST(DriverParser, CallSplitsTheMethodFromItsTarget) {
@@ -350,18 +351,18 @@ TEST(DriverParser, MalformedLinesSayWhatIsWrong) {
 
 TEST(DriverParser, Numbers) {
     double d = 0;
-    EXPECT_TRUE(driver::parseNumber("1.5", d));
+    EXPECT_TRUE(engine::parseNumber("1.5", d));
     EXPECT_DOUBLE_EQ(d, 1.5);
-    EXPECT_TRUE(driver::parseNumber("-2e-3", d));
+    EXPECT_TRUE(engine::parseNumber("-2e-3", d));
     EXPECT_DOUBLE_EQ(d, -0.002);
-    EXPECT_TRUE(driver::parseNumber("+4", d));
-    EXPECT_FALSE(driver::parseNumber("inf", d));
-    EXPECT_FALSE(driver::parseNumber("nan", d));
-    EXPECT_FALSE(driver::parseNumber("1.5x", d));
-    EXPECT_FALSE(driver::parseNumber("", d));
+    EXPECT_TRUE(engine::parseNumber("+4", d));
+    EXPECT_FALSE(engine::parseNumber("inf", d));
+    EXPECT_FALSE(engine::parseNumber("nan", d));
+    EXPECT_FALSE(engine::parseNumber("1.5x", d));
+    EXPECT_FALSE(engine::parseNumber("", d));
     long long i = 0;
-    EXPECT_TRUE(driver::parseInteger("-12", i));
+    EXPECT_TRUE(engine::parseInteger("-12", i));
     EXPECT_EQ(i, -12);
-    EXPECT_FALSE(driver::parseInteger("1.0", i));
-    EXPECT_FALSE(driver::parseInteger("99999999999999999999", i));
+    EXPECT_FALSE(engine::parseInteger("1.0", i));
+    EXPECT_FALSE(engine::parseInteger("99999999999999999999", i));
 }

@@ -5,82 +5,83 @@
 #include "app/driver/Values.h"
 
 using driver::CompareOp;
-using driver::DValue;
+using engine::Value;
 
 namespace {
 
-DValue vec(std::vector<double> v) { return DValue::vector(std::move(v)); }
+Value vec(std::vector<double> v) { return Value::vector(v.data(), v.size()); }
+Value quat(float x, float y, float z, float w) { return Value(engine::Quat(x, y, z, w)); }
 
 }  // namespace
 
 TEST(DriverValues, Describe) {
-    EXPECT_EQ(driver::describe(DValue::none()), "none");
-    EXPECT_EQ(driver::describe(DValue::boolean(true)), "true");
-    EXPECT_EQ(driver::describe(DValue::integer(-3)), "-3");
-    EXPECT_EQ(driver::describe(DValue::number(0.1f)), "0.1");
-    EXPECT_EQ(driver::describe(DValue::number(1.0 / 3.0)), "0.333333333");
-    EXPECT_EQ(driver::describe(DValue::number(1e-3)), "0.001");
-    EXPECT_EQ(driver::describe(DValue::number(123456.789)), "123456.789");
-    EXPECT_EQ(driver::describe(DValue::number(2)), "2");
-    EXPECT_EQ(driver::describe(DValue::text("a \"b\"\n")), "\"a \\\"b\\\"\\n\"");
-    EXPECT_EQ(driver::describe(vec({1, 2.5, -3})), "(1, 2.5, -3)");
-    EXPECT_EQ(driver::describe(DValue::quat(0, 0, 0, 1)), "(0, 0, 0, 1)");
-    EXPECT_EQ(driver::describe(DValue::object({})), "null");
+    EXPECT_EQ(Value().text(), "none");
+    EXPECT_EQ(Value(true).text(), "true");
+    EXPECT_EQ(Value(-3).text(), "-3");
+    EXPECT_EQ(Value(0.1f).text(), "0.1");
+    EXPECT_EQ(Value(1.0 / 3.0).text(), "0.333333333");
+    EXPECT_EQ(Value(1e-3).text(), "0.001");
+    EXPECT_EQ(Value(123456.789).text(), "123456.789");
+    EXPECT_EQ(Value(2.0).text(), "2");
+    EXPECT_EQ(Value("a \"b\"\n").text(), "\"a \\\"b\\\"\\n\"");
+    EXPECT_EQ(vec({1, 2.5, -3}).text(), "(1, 2.5, -3)");
+    EXPECT_EQ(quat(0, 0, 0, 1).text(), "(0, 0, 0, 1)");
+    EXPECT_EQ(Value(engine::ObjectRef()).text(), "null");
 }
 
 TEST(DriverValues, Comparisons) {
     struct Case {
-        DValue a;
+        Value a;
         CompareOp op;
-        DValue b;
+        Value b;
         bool held;
     };
     const Case cases[] = {
-        {DValue::integer(3), CompareOp::Eq, DValue::number(3.00005), true},
-        {DValue::integer(3), CompareOp::Eq, DValue::number(3.0002), false},
-        {DValue::number(1.0), CompareOp::Ne, DValue::number(1.00001), false},
-        {DValue::number(1.0), CompareOp::Lt, DValue::number(1.00005), false},
-        {DValue::number(1.0), CompareOp::Le, DValue::number(0.99995), true},
-        {DValue::number(1.0), CompareOp::Lt, DValue::number(1.001), true},
-        {DValue::number(2.0), CompareOp::Gt, DValue::integer(1), true},
-        {DValue::number(1.0), CompareOp::Ge, DValue::number(1.00005), true},
-        {DValue::number(1.0), CompareOp::Gt, DValue::number(1.00005), false},
-        {DValue::text("a"), CompareOp::Eq, DValue::text("a"), true},
-        {DValue::text("a"), CompareOp::Lt, DValue::text("b"), true},
-        {DValue::text("a"), CompareOp::Eq, DValue::text("A"), false},
-        {DValue::boolean(true), CompareOp::Ne, DValue::boolean(false), true},
+        {Value(3), CompareOp::Eq, Value(3.00005), true},
+        {Value(3), CompareOp::Eq, Value(3.0002), false},
+        {Value(1.0), CompareOp::Ne, Value(1.00001), false},
+        {Value(1.0), CompareOp::Lt, Value(1.00005), false},
+        {Value(1.0), CompareOp::Le, Value(0.99995), true},
+        {Value(1.0), CompareOp::Lt, Value(1.001), true},
+        {Value(2.0), CompareOp::Gt, Value(1), true},
+        {Value(1.0), CompareOp::Ge, Value(1.00005), true},
+        {Value(1.0), CompareOp::Gt, Value(1.00005), false},
+        {Value("a"), CompareOp::Eq, Value("a"), true},
+        {Value("a"), CompareOp::Lt, Value("b"), true},
+        {Value("a"), CompareOp::Eq, Value("A"), false},
+        {Value(true), CompareOp::Ne, Value(false), true},
         {vec({1, 2, 3}), CompareOp::Eq, vec({1.00005, 2, 2.99995}), true},
         {vec({1, 2, 3}), CompareOp::Eq, vec({1, 2, 3.001}), false},
         // q and -q are one rotation.
-        {DValue::quat(0, 0.7071068, 0, 0.7071068), CompareOp::Eq, DValue::quat(0, -0.7071068, 0, -0.7071068), true},
+        {quat(0, 0.7071068, 0, 0.7071068), CompareOp::Eq, quat(0, -0.7071068, 0, -0.7071068), true},
         {vec({0, 1, 0}), CompareOp::Eq, vec({0, -1, 0}), false},
-        {DValue::none(), CompareOp::Eq, DValue::none(), true},
-        {DValue::none(), CompareOp::Eq, DValue::integer(0), false},
-        {DValue::integer(0), CompareOp::Ne, DValue::none(), true},
-        {DValue::object({}), CompareOp::Eq, DValue::object({}), true},
+        {Value(), CompareOp::Eq, Value(), true},
+        {Value(), CompareOp::Eq, Value(0), false},
+        {Value(0), CompareOp::Ne, Value(), true},
+        {Value(engine::ObjectRef()), CompareOp::Eq, Value(engine::ObjectRef()), true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(driver::describe(c.a) + " " + driver::opText(c.op) + " " + driver::describe(c.b));
+        SCOPED_TRACE(c.a.text() + " " + driver::opText(c.op) + " " + c.b.text());
         EXPECT_EQ(driver::compareValues(c.a, c.op, c.b), c.held);
     }
 }
 
 TEST(DriverValues, IncomparableKindsAreScriptErrors) {
     struct Case {
-        DValue a;
+        Value a;
         CompareOp op;
-        DValue b;
+        Value b;
     };
     const Case cases[] = {
-        {DValue::integer(1), CompareOp::Eq, DValue::text("1")},
-        {DValue::boolean(true), CompareOp::Eq, DValue::integer(1)},
+        {Value(1), CompareOp::Eq, Value("1")},
+        {Value(true), CompareOp::Eq, Value(1)},
         {vec({1, 2, 3}), CompareOp::Lt, vec({2, 3, 4})},
         {vec({1, 2}), CompareOp::Eq, vec({1, 2, 0})},
-        {DValue::boolean(true), CompareOp::Lt, DValue::boolean(false)},
-        {DValue::none(), CompareOp::Lt, DValue::integer(1)},
+        {Value(true), CompareOp::Lt, Value(false)},
+        {Value(), CompareOp::Lt, Value(1)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(driver::describe(c.a) + " " + driver::opText(c.op) + " " + driver::describe(c.b));
+        SCOPED_TRACE(c.a.text() + " " + driver::opText(c.op) + " " + c.b.text());
         EXPECT_THROW(driver::compareValues(c.a, c.op, c.b), driver::ScriptError);
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/driver/Driver.h"
+#include "platform/engine/core/Value.h"
 #include "publisher/sdk/PublisherTestState.h"
 #include "publisher/sdk/StringCipher.h"
 
@@ -30,15 +31,6 @@ ScriptRun runScript(const std::string& script) {
     return r;
 }
 
-// A document as a script string: quotes escaped.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 using BrevantAdsDriverTest = PublisherTest;
 
@@ -52,7 +44,7 @@ TEST_F(BrevantAdsDriverTest, LocalThenAccountDocument) {
         "<A><IDs NativePopupCount=\"1\" Package1=\"https://cdn.example/i/com.plomara.two.png\"/></A>", kTestPass);
     const ScriptRun r = runScript("platform android\n"
                             "installed com.plomara.three\n"
-                            "call static BrevantAds.temp_parsingxml " + quoted(local) + "\n"
+                            "call static BrevantAds.temp_parsingxml " + engine::quote(local) + "\n"
                             "expect value static BrevantAds.arlist.length == 1\n"
                             "expect value static BrevantAds.arlist[0] == \"https://cdn.example/i/com.plomara.one.png\"\n"
                             "expect value static AdIDs.NativePopupCount == 3\n"
@@ -61,7 +53,7 @@ TEST_F(BrevantAdsDriverTest, LocalThenAccountDocument) {
                             "expect value static AGameUtils.MORE_APPS_DN == \"Plomara Games\"\n"
                             "expect value static BrevantAds.AUR == \"https://ads.example/a.xml\"\n"
                             "expect log contains error \"XML Type Changed Local to AGlobal\"\n"
-                            "call static BrevantAds.init " + quoted(account) + "\n"
+                            "call static BrevantAds.init " + engine::quote(account) + "\n"
                             "expect value static Brevantlocal.xmltype == Global\n"
                             "expect value static BrevantAds.isadIDS_loadcounter == 0\n"
                             "expect value static BrevantAds.arlist[0] == \"https://cdn.example/i/com.plomara.two.png\"\n"

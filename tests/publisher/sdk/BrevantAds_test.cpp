@@ -252,8 +252,8 @@ TEST_F(BrevantAdsTest, ThePassPhraseIsNotReachableByName) {
             if (!m.params.empty() || !m.invoke || m.result != engine::ValueKind::String) continue;
             if (name == "getIDs" || name == "ParseJson") continue;
             const engine::Value v = m.invoke(nullptr, {});
-            if (const auto* s = std::get_if<std::string>(&v)) {
-                EXPECT_NE(*s, kTestPass) << cls << "." << name;
+            if (v.kind == engine::ValueKind::String) {
+                EXPECT_NE(v.s, kTestPass) << cls << "." << name;
             }
         }
     }
@@ -265,15 +265,15 @@ TEST_F(BrevantAdsTest, DriverCallsReportTheOutcome) {
     const engine::MethodInfo* temp = info->methods.find("temp_parsingxml");
     ASSERT_NE(temp, nullptr);
     const engine::Value good[] = {std::string("<C><IDs NativePopupCount=\"1\" DN=\"d\" UR=\"u\" AUR=\"a\"/></C>")};
-    EXPECT_EQ(std::get<std::string>(temp->invoke(nullptr, good)), "Applied");
+    EXPECT_EQ(temp->invoke(nullptr, good).text(), "\"Applied\"");
     const engine::Value bad[] = {std::string("<C><IDs NativePopupCount=\"x\"/></C>")};
-    EXPECT_EQ(std::get<std::string>(temp->invoke(nullptr, bad)), "Failed");
+    EXPECT_EQ(temp->invoke(nullptr, bad).text(), "\"Failed\"");
     const engine::MethodInfo* name = info->methods.find("xmlObj");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(std::get<std::string>(name->invoke(nullptr, {})), "C");
+    EXPECT_EQ(name->invoke(nullptr, {}).text(), "\"C\"");
     const engine::MethodInfo* slots = info->methods.find("getaddsurlpackage");
     ASSERT_NE(slots, nullptr);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(slots->invoke(nullptr, {})));
+    EXPECT_EQ(slots->invoke(nullptr, {}).kind, engine::ValueKind::None);
 }
 
 }  // namespace

@@ -3,12 +3,8 @@
 #include <cxxabi.h>
 
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "platform/engine/content/JsonFieldReader.h"
 #include "platform/engine/core/Asset.h"
@@ -18,158 +14,15 @@
 
 namespace engine {
 
-const char* fieldKindName(FieldKind k) {
-    switch (k) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::Double: return "double";
-        case FieldKind::String: return "string";
-        case FieldKind::Vec2: return "vector2";
-        case FieldKind::Vec3: return "vector";
-        case FieldKind::Quat: return "rotation";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Enum: return "enumeration";
-        case FieldKind::Ref: return "reference";
-        case FieldKind::List: return "list";
-        case FieldKind::Struct: return "struct";
-    }
-    return "?";
-}
-
-// ---------------------------------------------------------------- values
-
-FieldValue FieldValue::ofBool(bool v) {
-    FieldValue f;
-    f.kind = FieldKind::Bool;
-    f.b = v;
-    return f;
-}
-FieldValue FieldValue::ofInt(long long v) {
-    FieldValue f;
-    f.kind = FieldKind::Int;
-    f.i = v;
-    return f;
-}
-FieldValue FieldValue::ofFloat(double v) {
-    FieldValue f;
-    f.kind = FieldKind::Float;
-    f.d = v;
-    return f;
-}
-FieldValue FieldValue::ofString(std::string v) {
-    FieldValue f;
-    f.kind = FieldKind::String;
-    f.s = std::move(v);
-    return f;
-}
-FieldValue FieldValue::ofVec2(Vec2 v) {
-    FieldValue f;
-    f.kind = FieldKind::Vec2;
-    f.v2 = v;
-    return f;
-}
-FieldValue FieldValue::ofVec3(Vec3 v) {
-    FieldValue f;
-    f.kind = FieldKind::Vec3;
-    f.v3 = v;
-    return f;
-}
-FieldValue FieldValue::ofQuat(Quat v) {
-    FieldValue f;
-    f.kind = FieldKind::Quat;
-    f.q = v;
-    return f;
-}
-FieldValue FieldValue::ofColor(Color v) {
-    FieldValue f;
-    f.kind = FieldKind::Color;
-    f.c = v;
-    return f;
-}
-FieldValue FieldValue::ofEnum(std::string name) {
-    FieldValue f;
-    f.kind = FieldKind::Enum;
-    f.s = std::move(name);
-    f.i = -1;
-    return f;
-}
-FieldValue FieldValue::ofRef(ObjectRef r) {
-    FieldValue f;
-    f.kind = FieldKind::Ref;
-    f.ref = std::move(r);
-    return f;
-}
-
-std::optional<FieldValue> FieldValue::fromValue(const Value& v) {
-    struct Visitor {
-        std::optional<FieldValue> operator()(std::monostate) const { return std::nullopt; }
-        std::optional<FieldValue> operator()(bool b) const { return ofBool(b); }
-        std::optional<FieldValue> operator()(int i) const { return ofInt(i); }
-        std::optional<FieldValue> operator()(float f) const { return ofFloat(f); }
-        std::optional<FieldValue> operator()(const std::string& s) const { return ofString(s); }
-        std::optional<FieldValue> operator()(const Vec3& p) const { return ofVec3(p); }
-        std::optional<FieldValue> operator()(const ObjectRef& r) const { return ofRef(r); }
-    };
-    return std::visit(Visitor{}, v);
-}
-
 namespace {
-
-std::string num(float f) { return fmt::format("{}", f); }
-
-std::string refText(const ObjectRef& r) {
-    Object* o = r.get();
-    if (!o) return "null";
-    if (auto* g = dynamic_cast<GameObject*>(o)) return g->path();
-    if (auto* c = dynamic_cast<Component*>(o))
-        return c->typeName() + " on " + (c->gameObject() ? c->gameObject()->path() : std::string("?"));
-    return o->typeName() + " " + FieldAccess::quote(o->name());
-}
 
 std::string demangle(const char* name) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return JsonFieldReader::shortTypeName(status == 0 && d ? d.get() : name);
+    return shortTypeName(status == 0 && d ? d.get() : name);
 }
 
 }  // namespace
-
-std::string FieldValue::text() const {
-    switch (kind) {
-        case FieldKind::Bool: return b ? "true" : "false";
-        case FieldKind::Int: return std::to_string(i);
-        case FieldKind::Float: return num(static_cast<float>(d));
-        case FieldKind::Double: return fmt::format("{}", d);
-        case FieldKind::String: return FieldAccess::quote(s);
-        case FieldKind::Vec2: return "(" + num(v2.x) + ", " + num(v2.y) + ")";
-        case FieldKind::Vec3: return "(" + num(v3.x) + ", " + num(v3.y) + ", " + num(v3.z) + ")";
-        case FieldKind::Quat: return "(" + num(q.x) + ", " + num(q.y) + ", " + num(q.z) + ", " + num(q.w) + ")";
-        case FieldKind::Color: return "(" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + ")";
-        case FieldKind::Enum: return s.empty() ? std::to_string(i) : s;
-        case FieldKind::Ref: return refText(ref);
-        case FieldKind::List:
-        case FieldKind::Struct: return rendered;
-    }
-    return {};
-}
-
-std::optional<Value> FieldValue::toValue() const {
-    switch (kind) {
-        case FieldKind::Bool: return Value(b);
-        case FieldKind::Int:
-            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-            return Value(static_cast<int>(i));
-        case FieldKind::Float:
-        case FieldKind::Double: return Value(static_cast<float>(d));
-        case FieldKind::String: return Value(s);
-        case FieldKind::Vec2: return Value(Vec3(v2.x, v2.y, 0));
-        case FieldKind::Vec3: return Value(v3);
-        case FieldKind::Enum: return Value(s);
-        case FieldKind::Ref: return Value(ref);
-        default: return std::nullopt;
-    }
-}
 
 // ---------------------------------------------------------------- roots and paths
 
@@ -232,75 +85,51 @@ std::string stepsText(const std::vector<FieldStep>& steps, std::size_t from) {
     return s;
 }
 
-// Renders a gathered list or struct whole: [a, b], {field: value, ...} (nested ones are rendered already).
-std::string render(const FieldValue& v) {
-    const bool list = v.kind == FieldKind::List;
-    std::string out = list ? "[" : "{";
-    for (std::size_t i = 0; i < v.items.size(); ++i) {
-        if (i) out += ", ";
-        if (!list) out += v.keys[i] + ": ";
-        out += v.items[i].text();
-    }
-    return out + (list ? "]" : "}");
-}
-
 // Collects a list's elements or a struct's fields as values, nested lists and structs included.
 class Gatherer final : public FieldVisitor {
 public:
     std::vector<std::string> names;
-    std::vector<FieldValue> values;
+    std::vector<Value> values;
 
-    void visit(std::string_view n, bool& v) override { add(n, FieldValue::ofBool(v)); }
-    void visit(std::string_view n, int& v) override { add(n, FieldValue::ofInt(v)); }
-    void visit(std::string_view n, float& v) override { add(n, FieldValue::ofFloat(v)); }
-    void visit(std::string_view n, double& v) override {
-        FieldValue f = FieldValue::ofFloat(v);
-        f.kind = FieldKind::Double;
-        add(n, std::move(f));
-    }
-    void visit(std::string_view n, std::string& v) override { add(n, FieldValue::ofString(v)); }
-    void visit(std::string_view n, Vec2& v) override { add(n, FieldValue::ofVec2(v)); }
-    void visit(std::string_view n, Vec3& v) override { add(n, FieldValue::ofVec3(v)); }
-    void visit(std::string_view n, Quat& v) override { add(n, FieldValue::ofQuat(v)); }
-    void visit(std::string_view n, Color& v) override { add(n, FieldValue::ofColor(v)); }
-    void visitEnum(std::string_view n, int& v, const EnumInfo& info) override { add(n, enumValue(v, info)); }
+    void visit(std::string_view n, bool& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, int& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, float& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, double& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, std::string& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, Vec2& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, Vec3& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, Quat& v) override { add(n, Value(v)); }
+    void visit(std::string_view n, Color& v) override { add(n, Value(v)); }
+    void visitEnum(std::string_view n, int& v, const EnumInfo& info) override { add(n, Value::enumeration(v, info)); }
     void visitRef(std::string_view n, ObjectRef& r, const RefTarget& target) override {
-        FieldValue f = FieldValue::ofRef(r);
+        Value f(r);
         f.refTarget = &target;
         add(n, std::move(f));
     }
     void visitList(std::string_view n, ListAccess& list) override {
         Gatherer g;
         for (std::size_t i = 0; i < list.size(); ++i) list.visitElement(g, i, n);
-        FieldValue f;
-        f.kind = FieldKind::List;
+        Value f;
+        f.kind = ValueKind::List;
         f.i = static_cast<long long>(list.size());
         f.resizable = list.resizable();
         f.items = std::move(g.values);
-        f.rendered = render(f);
         add(n, std::move(f));
     }
     void visitStruct(std::string_view n, StructAccess& s) override {
         Gatherer g;
         s.visitFields(g);
-        FieldValue f;
-        f.kind = FieldKind::Struct;
+        Value f;
+        f.kind = ValueKind::Struct;
         f.s = demangle(s.typeName());
         f.items = std::move(g.values);
         f.keys = std::move(g.names);
-        f.rendered = render(f);
         add(n, std::move(f));
     }
 
-    static FieldValue enumValue(int v, const EnumInfo& info) {
-        FieldValue f = FieldValue::ofEnum(info.nameOf(v) ? *info.nameOf(v) : std::string());
-        f.i = v;
-        f.enumInfo = &info;
-        return f;
-    }
 
 private:
-    void add(std::string_view n, FieldValue v) {
+    void add(std::string_view n, Value v) {
         names.emplace_back(n);
         values.push_back(std::move(v));
     }
@@ -308,161 +137,18 @@ private:
 
 enum class Op { Read, Write, Kind };
 
-// ---- writing with conversions
-
-bool integral(double d, long long& out) {
-    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 9.0e15) return false;
-    out = static_cast<long long>(d);
-    return true;
-}
-
-class Assign {
-public:
-    explicit Assign(std::string& error) : error_(error) {}
-
-    bool to(bool& t, const FieldValue& v) {
-        if (v.kind != FieldKind::Bool) return mismatch(FieldKind::Bool, v);
-        t = v.b;
-        return true;
-    }
-    bool to(int& t, const FieldValue& v) {
-        long long n = 0;
-        if (v.kind == FieldKind::Int)
-            n = v.i;
-        else if (!((v.kind == FieldKind::Float || v.kind == FieldKind::Double) && integral(v.d, n)))
-            return mismatch(FieldKind::Int, v);
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-            error_ = std::to_string(n) + " is out of range for an int";
-            return false;
-        }
-        t = static_cast<int>(n);
-        return true;
-    }
-    bool to(double& t, const FieldValue& v) {
-        if (v.kind == FieldKind::Int)
-            t = static_cast<double>(v.i);
-        else if (v.kind == FieldKind::Float || v.kind == FieldKind::Double)
-            t = v.d;
-        else
-            return mismatch(FieldKind::Double, v);
-        return true;
-    }
-    bool to(float& t, const FieldValue& v) {
-        double d = 0;
-        if (!to(d, v)) {
-            error_ = "expected a number, found " + describe(v);
-            return false;
-        }
-        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-            error_ = fmt::format("{} is out of range for a float", d);
-            return false;
-        }
-        t = static_cast<float>(d);
-        return true;
-    }
-    bool to(std::string& t, const FieldValue& v) {
-        if (v.kind != FieldKind::String) return mismatch(FieldKind::String, v);
-        t = v.s;
-        return true;
-    }
-    bool to(Vec2& t, const FieldValue& v) {
-        if (v.kind == FieldKind::Vec2)
-            t = v.v2;
-        else if (v.kind == FieldKind::Vec3)
-            t = Vec2(v.v3.x, v.v3.y);
-        else
-            return mismatch(FieldKind::Vec2, v);
-        return true;
-    }
-    bool to(Vec3& t, const FieldValue& v) {
-        if (v.kind == FieldKind::Vec3)
-            t = v.v3;
-        else if (v.kind == FieldKind::Vec2)
-            t = Vec3(v.v2.x, v.v2.y, 0);
-        else
-            return mismatch(FieldKind::Vec3, v);
-        return true;
-    }
-    bool to(Quat& t, const FieldValue& v) {
-        if (v.kind == FieldKind::Quat)
-            t = v.q.normalized();
-        else if (v.kind == FieldKind::Vec3)
-            t = Quat::euler(v.v3);
-        else
-            return mismatch(FieldKind::Quat, v);
-        return true;
-    }
-    bool to(Color& t, const FieldValue& v) {
-        if (v.kind == FieldKind::Color)
-            t = v.c;
-        else if (v.kind == FieldKind::Vec3)
-            t = Color(v.v3.x, v.v3.y, v.v3.z, 1);
-        else
-            return mismatch(FieldKind::Color, v);
-        return true;
-    }
-    bool toEnum(int& t, const FieldValue& v, const EnumInfo& info) {
-        if (v.kind == FieldKind::Enum || v.kind == FieldKind::String) {
-            if (const int* value = info.valueOf(v.s)) {
-                t = *value;
-                return true;
-            }
-            if (v.kind == FieldKind::Enum && v.s.empty() && info.nameOf(static_cast<int>(v.i))) {
-                t = static_cast<int>(v.i);
-                return true;
-            }
-            error_ = "\"" + v.s + "\" is not one of " + names(info);
-            return false;
-        }
-        if (v.kind == FieldKind::Int && v.i >= std::numeric_limits<int>::min() &&
-            v.i <= std::numeric_limits<int>::max() && info.nameOf(static_cast<int>(v.i))) {
-            t = static_cast<int>(v.i);
-            return true;
-        }
-        error_ = "expected one of " + names(info) + ", found " + describe(v);
-        return false;
-    }
-    bool toRef(ObjectRef& t, const FieldValue& v, const RefTarget& target) {
-        if (v.kind != FieldKind::Ref) return mismatch(FieldKind::Ref, v);
-        Object* o = v.ref.get();
-        if (o && !target.accepts(o)) {
-            error_ = "expected " + JsonFieldReader::shortTypeName(target.typeName) + ", found " +
-                     JsonFieldReader::describeObject(o);
-            return false;
-        }
-        t = v.ref;
-        return true;
-    }
-
-    static std::string names(const EnumInfo& info) {
-        std::string s = JsonFieldReader::shortTypeName(info.typeName) + " (";
-        for (std::size_t i = 0; i < info.values.size(); ++i) s += (i ? ", " : "") + info.values[i].first;
-        return s + ")";
-    }
-
-private:
-    static std::string describe(const FieldValue& v) { return std::string(fieldKindName(v.kind)) + " " + v.text(); }
-    bool mismatch(FieldKind want, const FieldValue& v) {
-        std::string name = fieldKindName(want);
-        bool vowel = std::string_view("aeiou").find(name[0]) != std::string_view::npos;
-        error_ = std::string("expected ") + (vowel ? "an " : "a ") + name + ", found " + describe(v);
-        return false;
-    }
-    std::string& error_;
-};
-
 // Finds the field a path names and reads, writes or reports its kind.
 class Seeker final : public FieldVisitor {
 public:
     enum class Status { NotFound, Done, Follow, Stopped, Failed };
 
-    Seeker(const std::vector<FieldStep>& steps, std::size_t pos, Op op, const FieldValue* value,
+    Seeker(const std::vector<FieldStep>& steps, std::size_t pos, Op op, const Value* value,
            const std::string_view* text, std::string where)
         : steps_(steps), pos_(pos), op_(op), value_(value), text_(text), where_(std::move(where)) {}
 
     Status status = Status::NotFound;
-    FieldValue out;
-    FieldKind kind = FieldKind::Int;
+    Value out;
+    ValueKind kind = ValueKind::Int;
     const EnumInfo* enumInfo = nullptr;
     ObjectRef follow;
     std::string error;
@@ -471,28 +157,27 @@ public:
     std::size_t pos() const { return pos_; }
     const std::string& where() const { return where_; }
 
-    void visit(std::string_view n, bool& v) override { leaf(n, v, FieldKind::Bool); }
-    void visit(std::string_view n, int& v) override { leaf(n, v, FieldKind::Int); }
-    void visit(std::string_view n, float& v) override { leaf(n, v, FieldKind::Float); }
-    void visit(std::string_view n, double& v) override { leaf(n, v, FieldKind::Double); }
-    void visit(std::string_view n, std::string& v) override { leaf(n, v, FieldKind::String); }
-    void visit(std::string_view n, Vec2& v) override { leaf(n, v, FieldKind::Vec2); }
-    void visit(std::string_view n, Vec3& v) override { leaf(n, v, FieldKind::Vec3); }
-    void visit(std::string_view n, Quat& v) override { leaf(n, v, FieldKind::Quat); }
-    void visit(std::string_view n, Color& v) override { leaf(n, v, FieldKind::Color); }
+    void visit(std::string_view n, bool& v) override { leaf(n, v, ValueKind::Bool); }
+    void visit(std::string_view n, int& v) override { leaf(n, v, ValueKind::Int); }
+    void visit(std::string_view n, float& v) override { leaf(n, v, ValueKind::Float); }
+    void visit(std::string_view n, double& v) override { leaf(n, v, ValueKind::Double); }
+    void visit(std::string_view n, std::string& v) override { leaf(n, v, ValueKind::String); }
+    void visit(std::string_view n, Vec2& v) override { leaf(n, v, ValueKind::Vec2); }
+    void visit(std::string_view n, Vec3& v) override { leaf(n, v, ValueKind::Vec3); }
+    void visit(std::string_view n, Quat& v) override { leaf(n, v, ValueKind::Quat); }
+    void visit(std::string_view n, Color& v) override { leaf(n, v, ValueKind::Color); }
 
     void visitEnum(std::string_view n, int& v, const EnumInfo& info) override {
         if (!take(n) || !atEnd("an enumeration")) return;
-        kind = FieldKind::Enum;
+        kind = ValueKind::Enum;
         enumInfo = &info;
         if (op_ == Op::Read) {
-            out = Gatherer::enumValue(v, info);
+            out = Value::enumeration(v, info);
         } else if (op_ == Op::Write) {
-            FieldValue parsed;
-            const FieldValue* src = source(FieldKind::Enum, &info, parsed);
+            Value parsed;
+            const Value* src = source(ValueKind::Enum, &info, parsed);
             if (!src) return;
-            Assign a(error);
-            if (!a.toEnum(v, *src, info)) return failHere();
+            if (!assignEnum(v, *src, info, error)) return failHere();
         }
         status = Status::Done;
     }
@@ -506,22 +191,21 @@ public:
                 follow = r;
                 status = Status::Follow;
             } else {
-                out = FieldValue::ofRef(r);
+                out = Value(r);
                 out.refTarget = &target;
                 status = Status::Stopped;
             }
             return;
         }
-        kind = FieldKind::Ref;
+        kind = ValueKind::Object;
         if (op_ == Op::Read) {
-            out = FieldValue::ofRef(r);
+            out = Value(r);
             out.refTarget = &target;
         } else if (op_ == Op::Write) {
-            FieldValue parsed;
-            const FieldValue* src = source(FieldKind::Ref, nullptr, parsed);
+            Value parsed;
+            const Value* src = source(ValueKind::Object, nullptr, parsed);
             if (!src) return;
-            Assign a(error);
-            if (!a.toRef(r, *src, target)) return failHere();
+            if (!assignRef(r, *src, target)) return failHere();
         }
         status = Status::Done;
     }
@@ -529,7 +213,7 @@ public:
     void visitList(std::string_view n, ListAccess& list) override {
         if (!take(n)) return;
         if (pos_ == steps_.size()) {
-            kind = FieldKind::List;
+            kind = ValueKind::List;
             if (op_ == Op::Write) return fail(where_ + " is a list: write its elements or its length");
             if (op_ == Op::Read) {
                 Gatherer g;
@@ -544,17 +228,16 @@ public:
             ++pos_;
             where_ += ".length";
             if (!atEnd("a number")) return;
-            kind = FieldKind::Int;
+            kind = ValueKind::Int;
             if (op_ == Op::Read) {
-                out = FieldValue::ofInt(static_cast<long long>(list.size()));
+                out = Value(static_cast<long long>(list.size()));
             } else if (op_ == Op::Write) {
                 if (!list.resizable()) return fail(where_ + ": the list has a fixed length");
-                FieldValue parsed;
-                const FieldValue* src = source(FieldKind::Int, nullptr, parsed);
+                Value parsed;
+                const Value* src = source(ValueKind::Int, nullptr, parsed);
                 if (!src) return;
                 int size = 0;
-                Assign a(error);
-                if (!a.to(size, *src)) return failHere();
+                if (!assign(size, *src, error)) return failHere();
                 if (size < 0 || size > 1000000) return fail(where_ + ": " + std::to_string(size) + " is not a length");
                 list.resize(static_cast<std::size_t>(size));
             }
@@ -575,7 +258,7 @@ public:
     void visitStruct(std::string_view n, StructAccess& s) override {
         if (!take(n)) return;
         if (pos_ == steps_.size()) {
-            kind = FieldKind::Struct;
+            kind = ValueKind::Struct;
             if (op_ == Op::Write) return fail(where_ + " is a struct: write its fields");
             if (op_ == Op::Read) {
                 Gatherer g;
@@ -626,10 +309,10 @@ private:
     void failHere() { fail(where_ + ": " + error); }
 
     // The value to write, parsed from text when the write came as text.
-    const FieldValue* source(FieldKind k, const EnumInfo* info, FieldValue& parsed) {
+    const Value* source(ValueKind k, const EnumInfo* info, Value& parsed) {
         if (!text_) return value_;
         std::string message;
-        if (!FieldAccess::parseText(k, info, *text_, parsed, message)) {
+        if (!Value::parse(k, info, *text_, parsed, message)) {
             fail(where_ + ": " + message);
             return nullptr;
         }
@@ -637,52 +320,55 @@ private:
     }
 
     template <typename T>
-    void leaf(std::string_view n, T& v, FieldKind k) {
+    void leaf(std::string_view n, T& v, ValueKind k) {
         if (!take(n)) return;
-        const char* what = k == FieldKind::Bool ? "true or false" : k == FieldKind::String ? "a string" : "a value";
+        const char* what = k == ValueKind::Bool ? "true or false" : k == ValueKind::String ? "a string" : "a value";
         if (!atEnd(what)) return;
         kind = k;
         if (op_ == Op::Read) {
-            out = read(v);
-            if (k == FieldKind::Double) out.kind = FieldKind::Double;
+            out = Value(v);
         } else if (op_ == Op::Write) {
-            FieldValue parsed;
-            const FieldValue* src = source(k, nullptr, parsed);
+            Value parsed;
+            const Value* src = source(k, nullptr, parsed);
             if (!src) return;
-            Assign a(error);
-            if (!a.to(v, *src)) return failHere();
+            if (!assign(v, *src, error)) return failHere();
         }
         status = Status::Done;
     }
 
-    static FieldValue read(bool v) { return FieldValue::ofBool(v); }
-    static FieldValue read(int v) { return FieldValue::ofInt(v); }
-    static FieldValue read(float v) { return FieldValue::ofFloat(v); }
-    static FieldValue read(double v) { return FieldValue::ofFloat(v); }
-    static FieldValue read(const std::string& v) { return FieldValue::ofString(v); }
-    static FieldValue read(Vec2 v) { return FieldValue::ofVec2(v); }
-    static FieldValue read(Vec3 v) { return FieldValue::ofVec3(v); }
-    static FieldValue read(Quat v) { return FieldValue::ofQuat(v); }
-    static FieldValue read(Color v) { return FieldValue::ofColor(v); }
+    // A reference takes only what its field's class accepts.
+    bool assignRef(ObjectRef& to, const Value& v, const RefTarget& target) {
+        if (v.kind != ValueKind::Object) {
+            error = std::string("expected an object, found ") + kindName(v.kind) + " " + v.text();
+            return false;
+        }
+        Object* o = v.ref.get();
+        if (o && !target.accepts(o)) {
+            error = "expected " + shortTypeName(target.typeName) + ", found " + JsonFieldReader::describeObject(o);
+            return false;
+        }
+        to = v.ref;
+        return true;
+    }
 
     const std::vector<FieldStep>& steps_;
     std::size_t pos_;
     Op op_;
-    const FieldValue* value_;
+    const Value* value_;
     const std::string_view* text_;
     std::string where_;
     bool element_ = false;
 };
 
 struct Walk {
-    FieldValue out;
-    FieldKind kind = FieldKind::Int;
+    Value out;
+    ValueKind kind = ValueKind::Int;
     const EnumInfo* enumInfo = nullptr;
     std::string rest;
     FieldMiss miss;
 };
 
-bool walk(const FieldRoot& root, std::string_view path, Op op, const FieldValue* value, const std::string_view* text,
+bool walk(const FieldRoot& root, std::string_view path, Op op, const Value* value, const std::string_view* text,
           Walk& result, std::string& error) {
     std::vector<FieldStep> steps;
     result.miss = FieldMiss();
@@ -726,7 +412,7 @@ bool walk(const FieldRoot& root, std::string_view path, Op op, const FieldValue*
                 return true;
             case Seeker::Status::Stopped:
                 result.out = std::move(seeker.out);
-                result.kind = FieldKind::Ref;
+                result.kind = ValueKind::Object;
                 result.rest = stepsText(steps, seeker.pos());
                 if (op != Op::Read) {
                     error = seeker.where() + " is " + JsonFieldReader::describeObject(result.out.ref.get()) +
@@ -755,7 +441,7 @@ bool walk(const FieldRoot& root, std::string_view path, Op op, const FieldValue*
 
 }  // namespace
 
-bool FieldAccess::resolve(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& rest,
+bool FieldAccess::resolve(const FieldRoot& root, std::string_view path, Value& out, std::string& rest,
                           std::string& error) {
     Walk w;
     if (!walk(root, path, Op::Read, nullptr, nullptr, w, error)) return false;
@@ -764,12 +450,12 @@ bool FieldAccess::resolve(const FieldRoot& root, std::string_view path, FieldVal
     return true;
 }
 
-bool FieldAccess::read(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& error) {
+bool FieldAccess::read(const FieldRoot& root, std::string_view path, Value& out, std::string& error) {
     FieldMiss miss;
     return read(root, path, out, error, miss);
 }
 
-bool FieldAccess::read(const FieldRoot& root, std::string_view path, FieldValue& out, std::string& error,
+bool FieldAccess::read(const FieldRoot& root, std::string_view path, Value& out, std::string& error,
                        FieldMiss& miss) {
     Walk w;
     bool ok = walk(root, path, Op::Read, nullptr, nullptr, w, error);
@@ -784,26 +470,23 @@ bool FieldAccess::read(const FieldRoot& root, std::string_view path, FieldValue&
     return true;
 }
 
-bool FieldAccess::write(const FieldRoot& root, std::string_view path, const FieldValue& value, std::string& error) {
+bool FieldAccess::write(const FieldRoot& root, std::string_view path, const Value& value, std::string& error) {
     FieldMiss miss;
     return write(root, path, value, error, miss);
 }
 
-bool FieldAccess::write(const FieldRoot& root, std::string_view path, const FieldValue& value, std::string& error,
+bool FieldAccess::write(const FieldRoot& root, std::string_view path, const Value& value, std::string& error,
                         FieldMiss& miss) {
+    if (value.kind == ValueKind::None) {
+        miss = FieldMiss();
+        miss.reason = FieldMiss::Reason::Other;
+        error = "no value to write";
+        return false;
+    }
     Walk w;
     bool ok = walk(root, path, Op::Write, &value, nullptr, w, error);
     miss = std::move(w.miss);
     return ok;
-}
-
-bool FieldAccess::writeValue(const FieldRoot& root, std::string_view path, const Value& value, std::string& error) {
-    auto f = FieldValue::fromValue(value);
-    if (!f) {
-        error = "no value to write";
-        return false;
-    }
-    return write(root, path, *f, error);
 }
 
 bool FieldAccess::writeText(const FieldRoot& root, std::string_view path, std::string_view text, std::string& error) {
@@ -811,7 +494,7 @@ bool FieldAccess::writeText(const FieldRoot& root, std::string_view path, std::s
     return walk(root, path, Op::Write, nullptr, &text, w, error);
 }
 
-bool FieldAccess::kindOf(const FieldRoot& root, std::string_view path, FieldKind& kind, std::string& error) {
+bool FieldAccess::kindOf(const FieldRoot& root, std::string_view path, ValueKind& kind, std::string& error) {
     Walk w;
     if (!walk(root, path, Op::Kind, nullptr, nullptr, w, error)) return false;
     kind = w.kind;
@@ -838,158 +521,6 @@ std::vector<std::string> FieldAccess::fieldNames(const FieldRoot& root) {
     } names;
     if (root.visitFields) root.visitFields(names);
     return names.names;
-}
-
-// ---------------------------------------------------------------- text
-
-std::string FieldAccess::quote(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-bool FieldAccess::unquote(std::string_view text, std::string& out) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
-    std::string s;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') return false;
-        if (c != '\\') {
-            s += c;
-            continue;
-        }
-        if (i + 2 >= text.size()) return false;
-        char e = text[++i];
-        if (e == 'n')
-            s += '\n';
-        else if (e == '"' || e == '\\')
-            s += e;
-        else
-            return false;
-    }
-    out = std::move(s);
-    return true;
-}
-
-namespace {
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-bool parseNumber(std::string_view s, double& out) {
-    s = trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
-}
-
-bool parseTuple(std::string_view s, std::vector<float>& out) {
-    s = trim(s);
-    if (s.size() < 2 || s.front() != '(' || s.back() != ')') return false;
-    s = s.substr(1, s.size() - 2);
-    out.clear();
-    while (true) {
-        auto comma = s.find(',');
-        double d = 0;
-        if (!parseNumber(s.substr(0, comma), d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-        out.push_back(static_cast<float>(d));
-        if (comma == std::string_view::npos) return true;
-        s = s.substr(comma + 1);
-    }
-}
-
-}  // namespace
-
-bool FieldAccess::parseText(FieldKind kind, const EnumInfo* enumInfo, std::string_view raw, FieldValue& out,
-                            std::string& error) {
-    std::string_view text = trim(raw);
-    auto bad = [&](const std::string& expected) {
-        error = "expected " + expected + ", found " + std::string(text);
-        return false;
-    };
-    std::vector<float> t;
-    switch (kind) {
-        case FieldKind::Bool:
-            if (text == "true" || text == "false") {
-                out = FieldValue::ofBool(text == "true");
-                return true;
-            }
-            return bad("true or false");
-        case FieldKind::Int: {
-            long long n = 0;
-            std::string_view digits = text;
-            if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-            auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-            if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size()) return bad("an integer");
-            out = FieldValue::ofInt(n);
-            return true;
-        }
-        case FieldKind::Float:
-        case FieldKind::Double: {
-            double d = 0;
-            if (!parseNumber(text, d)) return bad("a number");
-            out = FieldValue::ofFloat(d);
-            out.kind = kind;
-            return true;
-        }
-        case FieldKind::String: {
-            std::string s;
-            if (!unquote(text, s)) return bad("a string in double quotes");
-            out = FieldValue::ofString(std::move(s));
-            return true;
-        }
-        case FieldKind::Vec2:
-            if (!parseTuple(text, t) || t.size() != 2) return bad("(x, y)");
-            out = FieldValue::ofVec2({t[0], t[1]});
-            return true;
-        case FieldKind::Vec3:
-            if (!parseTuple(text, t) || t.size() != 3) return bad("(x, y, z)");
-            out = FieldValue::ofVec3({t[0], t[1], t[2]});
-            return true;
-        case FieldKind::Quat:
-            if (parseTuple(text, t) && t.size() == 3) {
-                out = FieldValue::ofQuat(Quat::euler(t[0], t[1], t[2]));
-                return true;
-            }
-            if (!parseTuple(text, t) || t.size() != 4) return bad("(x, y, z, w) or euler degrees (x, y, z)");
-            if (t[0] == 0 && t[1] == 0 && t[2] == 0 && t[3] == 0) return bad("a rotation that is not all zero");
-            out = FieldValue::ofQuat(Quat(t[0], t[1], t[2], t[3]).normalized());
-            return true;
-        case FieldKind::Color:
-            if (!parseTuple(text, t) || (t.size() != 3 && t.size() != 4)) return bad("(r, g, b) or (r, g, b, a)");
-            out = FieldValue::ofColor({t[0], t[1], t[2], t.size() == 4 ? t[3] : 1.0f});
-            return true;
-        case FieldKind::Enum: {
-            std::string name(text);
-            std::string unq;
-            if (unquote(text, unq)) name = unq;
-            if (enumInfo && !enumInfo->valueOf(name)) return bad("one of " + Assign::names(*enumInfo));
-            out = FieldValue::ofEnum(name);
-            return true;
-        }
-        case FieldKind::Ref:
-            if (text == "null") {
-                out = FieldValue::ofRef({});
-                return true;
-            }
-            return bad("null (write other references as a target)");
-        case FieldKind::List: error = "a list is written element by element"; return false;
-        case FieldKind::Struct: error = "a struct is written field by field"; return false;
-    }
-    return false;
 }
 
 }  // namespace engine

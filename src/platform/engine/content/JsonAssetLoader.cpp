@@ -46,7 +46,7 @@ std::unique_ptr<Object> readJsonAsset(AssetRequest& request, std::unique_ptr<Obj
     std::string message;
     if (!doc.parse(ss.str(), message)) return fail(message);
     const JsonNode& root = doc.root();
-    const std::string wanted = JsonFieldReader::shortTypeName(typeName);
+    const std::string wanted = shortTypeName(typeName);
     if (!root.isObject()) return fail("expected {\"type\": \"" + wanted + "\", \"fields\": {...}}, found " + root.describe());
     for (const auto& [key, value] : root.members())
         if (key != "type" && key != "fields") return fail("unknown key \"" + std::string(key) + "\" (keys: type, fields)");

@@ -117,14 +117,6 @@ std::vector<Component*> fitting(const GameObject& go, const std::function<bool(c
 
 JsonFieldReader::JsonFieldReader(Pass pass, ReferenceResolver* resolver) : pass_(pass), resolver_(resolver) {}
 
-std::string JsonFieldReader::shortTypeName(std::string_view name) {
-    // "engine::Button" -> "Button"; a template's arguments keep their own namespaces.
-    auto angle = name.find('<');
-    auto head = name.substr(0, angle);
-    auto colons = head.rfind("::");
-    return std::string(colons == std::string_view::npos ? name : name.substr(colons + 2));
-}
-
 std::string JsonFieldReader::describeObject(const Object* o) {
     if (!o) return "nothing";
     if (auto* g = dynamic_cast<const GameObject*>(o)) return "the object \"" + g->path() + "\"";
@@ -466,9 +458,7 @@ void JsonFieldReader::visitEnum(std::string_view name, int& v, const EnumInfo& i
         if (value) {
             v = *value;
         } else {
-            std::string names;
-            for (auto& [n, x] : info.values) names += (names.empty() ? "" : ", ") + n;
-            fail("expected one of " + shortTypeName(info.typeName) + " (" + names + ")" + found(*e.value));
+            fail("expected one of " + info.choices() + found(*e.value));
         }
     }
     leave(e);

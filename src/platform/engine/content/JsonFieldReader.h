@@ -40,8 +40,7 @@ public:
     bool read(std::string_view typeName, const std::function<void(FieldVisitor&)>& visitFields,
               const JsonNode& fields, std::string& error);
 
-    // The text a reference value means, for messages: a component's short class name from a RefTarget.
-    static std::string shortTypeName(std::string_view name);
+    // An object as messages name it: the object "/path", Type on "/path", Type "name", nothing.
     static std::string describeObject(const Object* o);
     // Resolves one reference value (null, "/path", {"object": ...}, {"template": ...}, {"<kind>": "path"})
     // against the resolver and checks it fits the target; false with a message otherwise.

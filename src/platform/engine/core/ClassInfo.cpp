@@ -21,9 +21,13 @@ std::string MethodInfo::signature() const {
     std::string s = name + "(";
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (i) s += ", ";
-        s += valueKindName(params[i]);
+        s += kindName(params[i]);
     }
     return s + ")";
+}
+
+void detail::throwNotAnObject(const Value& v) {
+    throw std::invalid_argument(std::string("expected an object, found ") + kindName(v.kind) + " " + v.text());
 }
 
 const MethodInfo* MethodTable::find(std::string_view name) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,46 +96,54 @@ struct StaticClassInfo {
 
 namespace detail {
 
+// An argument goes into its parameter the way a value goes into a field (engine::assign); one that does not fit
+// is an error of the call, raised inside the engine's guard like any other.
+template <typename T>
+T argumentOf(const Value& v) {
+    T out{};
+    std::string error;
+    if (!assign(out, v, error)) throw std::invalid_argument(error);
+    return out;
+}
+
+[[noreturn]] void throwNotAnObject(const Value& v);
+
 template <typename T>
 struct ArgTraits {
     static constexpr ValueKind kind = ValueKind::None;
 };
-template <>
-struct ArgTraits<bool> {
-    static constexpr ValueKind kind = ValueKind::Bool;
-    static bool from(const Value& v) { return std::get<bool>(v); }
+template <ValueKind K, typename T>
+struct PlainArg {
+    static constexpr ValueKind kind = K;
+    static T from(const Value& v) { return argumentOf<T>(v); }
 };
 template <>
-struct ArgTraits<int> {
-    static constexpr ValueKind kind = ValueKind::Int;
-    static int from(const Value& v) { return std::get<int>(v); }
-};
+struct ArgTraits<bool> : PlainArg<ValueKind::Bool, bool> {};
 template <>
-struct ArgTraits<float> {
-    static constexpr ValueKind kind = ValueKind::Float;
-    static float from(const Value& v) { return std::get<float>(v); }
-};
+struct ArgTraits<int> : PlainArg<ValueKind::Int, int> {};
 template <>
-struct ArgTraits<std::string> {
-    static constexpr ValueKind kind = ValueKind::String;
-    static std::string from(const Value& v) { return std::get<std::string>(v); }
-};
+struct ArgTraits<float> : PlainArg<ValueKind::Float, float> {};
 template <>
-struct ArgTraits<Vec3> {
-    static constexpr ValueKind kind = ValueKind::Vec3;
-    static Vec3 from(const Value& v) { return std::get<Vec3>(v); }
-};
+struct ArgTraits<std::string> : PlainArg<ValueKind::String, std::string> {};
+template <>
+struct ArgTraits<Vec3> : PlainArg<ValueKind::Vec3, Vec3> {};
 template <typename T>
 struct ArgTraits<T*> {
     static_assert(std::is_base_of_v<Object, T>, "pointer arguments must be engine objects");
     static constexpr ValueKind kind = ValueKind::Object;
-    static T* from(const Value& v) { return dynamic_cast<T*>(std::get<ObjectRef>(v).get()); }
+    static T* from(const Value& v) {
+        if (v.kind != ValueKind::Object) throwNotAnObject(v);
+        return dynamic_cast<T*>(v.ref.get());
+    }
     static const RefTarget* target() { return &refTargetOf<T>(); }
 };
 template <typename T>
 struct ArgTraits<Ref<T>> {
     static constexpr ValueKind kind = ValueKind::Object;
-    static Ref<T> from(const Value& v) { return Ref<T>::from(std::get<ObjectRef>(v)); }
+    static Ref<T> from(const Value& v) {
+        if (v.kind != ValueKind::Object) throwNotAnObject(v);
+        return Ref<T>::from(v.ref);
+    }
     static const RefTarget* target() { return &refTargetOf<T>(); }
 };
 

@@ -33,7 +33,7 @@ void Component::invoke(std::string_view method, float delaySeconds) { invoke(met
 void Component::invoke(std::string_view method, float delaySeconds, Value argument) {
     const MethodInfo* m = lookup(*this, method, "Delayed call");
     if (!m) return;
-    std::size_t given = std::holds_alternative<std::monostate>(argument) ? 0 : 1;
+    std::size_t given = argument.kind == ValueKind::None ? 0 : 1;
     if (m->params.size() != given) {
         Log::error("Delayed call: " + typeName() + "." + m->signature() + " cannot be called with " +
                    std::to_string(given) + " argument(s)");

@@ -16,6 +16,12 @@ const int* EnumInfo::valueOf(std::string_view name) const {
     return nullptr;
 }
 
+std::string EnumInfo::choices() const {
+    std::string s = shortTypeName(typeName) + " (";
+    for (std::size_t i = 0; i < values.size(); ++i) s += (i ? ", " : "") + values[i].first;
+    return s + ")";
+}
+
 void FieldVisitorBase::visitList(std::string_view name, ListAccess& list) {
     for (std::size_t i = 0; i < list.size(); ++i) list.visitElement(*this, i, name);
 }

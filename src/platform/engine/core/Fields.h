@@ -34,6 +34,8 @@ struct EnumInfo {
     std::vector<std::pair<std::string, int>> values;
     const std::string* nameOf(int v) const;
     const int* valueOf(std::string_view name) const;
+    // "Mode (Idle, Walk, Run)", as messages list the names.
+    std::string choices() const;
 };
 
 template <typename E>

@@ -16,6 +16,13 @@ std::string demangledName(const std::type_info& info) {
     return pos == std::string::npos ? full : full.substr(pos + 2);
 }
 
+std::string shortTypeName(std::string_view name) {
+    auto angle = name.find('<');
+    auto head = name.substr(0, angle);
+    auto colons = head.rfind("::");
+    return std::string(colons == std::string_view::npos ? name : name.substr(colons + 2));
+}
+
 void throwMissingReference(const std::type_info& type) {
     throw MissingReferenceError("the reference to a " + demangledName(type) +
                                 " is missing (never assigned, or its object was destroyed)");

@@ -3,6 +3,7 @@
 // MissingReferenceError, which the engine logs at the callback boundary before going on.
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -11,6 +12,9 @@
 namespace engine {
 
 std::string demangledName(const std::type_info& info);
+// A type name without its namespaces, as messages show it: "engine::Button" -> "Button" (a template's arguments
+// keep theirs).
+std::string shortTypeName(std::string_view name);
 
 class ObjectRef {
 public:

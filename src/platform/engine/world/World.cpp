@@ -202,7 +202,8 @@ void World::runPhysics() {
 
 void World::schedule(Component& c, const MethodInfo& m, double delay, double repeat, Value arg) {
     if (!(delay >= 0)) delay = 0;
-    timers_.push_back(Timer{clock_.gameTime + delay, nextTimerSeq_++, ObjectRef(&c), &m, std::move(arg), repeat, false});
+    auto held = arg.kind == ValueKind::None ? nullptr : std::make_unique<Value>(std::move(arg));
+    timers_.push_back(Timer{clock_.gameTime + delay, nextTimerSeq_++, ObjectRef(&c), &m, std::move(held), repeat, false});
     std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
 }
 
@@ -241,7 +242,7 @@ void World::runTimers() {
         g_firing = {c, t.method, false};
         guarded(*c, t.method->name.c_str(), [&] {
             std::span<const Value> args;
-            if (!std::holds_alternative<std::monostate>(t.arg)) args = std::span<const Value>(&t.arg, 1);
+            if (t.arg) args = std::span<const Value>(t.arg.get(), 1);
             if (t.method->invokeRoutine) {
                 Routine r = t.method->invokeRoutine(c, args);
                 startRoutine(*c, std::move(r), t.method->name);

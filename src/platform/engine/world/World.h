@@ -135,7 +135,7 @@ private:
         std::uint64_t seq;
         ObjectRef target;
         const MethodInfo* method;
-        Value arg;
+        std::unique_ptr<Value> arg;  // none for most calls; kept out of the entry so the heap moves little
         double repeat;
         bool cancelled;
     };

@@ -70,7 +70,8 @@ TEST_F(AnimatorTest, TheDriverSetsAndReadsParametersThroughTheMethodTable) {
     cls.findMethod("setInteger")->invoke(a, args);
     std::vector<Value> name{std::string("AnimNum")};
     Value got = cls.findMethod("getInteger")->invoke(a, name);
-    EXPECT_EQ(std::get<int>(got), 7);
+    EXPECT_EQ(got.kind, ValueKind::Int);
+    EXPECT_EQ(got.i, 7);
 }
 
 TEST_F(AnimatorTest, ParametersDeclaredInTheSceneAreThereFromTheStart) {

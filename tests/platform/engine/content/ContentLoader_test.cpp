@@ -567,7 +567,7 @@ TEST(MethodBindingCall, AGoneTargetRaisesAMissingReferenceAndRoutinesStart) {
     EXPECT_EQ(r->spins, 2);
 
     MethodBinding twice{Ref<Component>(r), "twice", true, 21};
-    EXPECT_EQ(std::get<int>(twice.invoke()), 42);
+    EXPECT_EQ(twice.invoke().i, 42);
     MethodBinding wrong{Ref<Component>(r), "twice", false, 0};
     EXPECT_THROW(wrong.invoke(), std::runtime_error);
 

@@ -29,7 +29,7 @@ protected:
     }
 
     std::string text(const std::string& path) {
-        FieldValue v;
+        Value v;
         std::string error;
         if (!FieldAccess::read(FieldRoot::of(*probe), path, v, error)) return "error: " + error;
         return v.text();
@@ -86,33 +86,32 @@ TEST_F(FieldAccessTest, ReadsEveryKindAsText) {
 }
 
 TEST_F(FieldAccessTest, ReadValuesCarryTheirKindAndDetails) {
-    FieldValue v;
+    Value v;
     std::string error;
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "mode", v, error)) << error;
-    EXPECT_EQ(v.kind, FieldKind::Enum);
+    EXPECT_EQ(v.kind, ValueKind::Enum);
     EXPECT_EQ(v.i, 2);
     EXPECT_EQ(v.s, "Run");
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "numbers", v, error)) << error;
-    EXPECT_EQ(v.kind, FieldKind::List);
+    EXPECT_EQ(v.kind, ValueKind::List);
     EXPECT_EQ(v.i, 3);
     EXPECT_TRUE(v.resizable);
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "weights", v, error)) << error;
     EXPECT_FALSE(v.resizable);
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "outer", v, error)) << error;
-    EXPECT_EQ(v.kind, FieldKind::Struct);
+    EXPECT_EQ(v.kind, ValueKind::Struct);
     EXPECT_EQ(v.s, "Outer");
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "receiver", v, error)) << error;
-    EXPECT_EQ(v.kind, FieldKind::Ref);
+    EXPECT_EQ(v.kind, ValueKind::Object);
     EXPECT_EQ(v.ref.get(), menu);
     ASSERT_NE(v.refTarget, nullptr);
     EXPECT_TRUE(v.refTarget->accepts(menu));
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "turn", v, error)) << error;
-    EXPECT_EQ(v.kind, FieldKind::Quat);
-    auto value = v.toValue();
-    EXPECT_FALSE(value.has_value());  // a rotation has no engine value of its own
+    EXPECT_EQ(v.kind, ValueKind::Quat);
+    EXPECT_EQ(v.components(), 4u);
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "size", v, error)) << error;
-    ASSERT_TRUE(v.toValue().has_value());
-    EXPECT_EQ(std::get<Vec3>(*v.toValue()), Vec3(3, 4, 0));
+    EXPECT_EQ(v.kind, ValueKind::Vec2);
+    EXPECT_EQ(v.vec2(), Vec2(3, 4));
 }
 
 TEST_F(FieldAccessTest, WritesEveryKindFromText) {
@@ -216,7 +215,7 @@ TEST_F(FieldAccessTest, TellsAbsentFromUnknown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        FieldValue v;
+        Value v;
         std::string error;
         FieldMiss miss;
         ASSERT_FALSE(FieldAccess::read(FieldRoot::of(*probe), c.path, v, error, miss));
@@ -227,38 +226,38 @@ TEST_F(FieldAccessTest, TellsAbsentFromUnknown) {
         EXPECT_EQ(miss.holder, c.holder);
         EXPECT_EQ(miss.length, c.length);
     }
-    FieldValue v;
+    Value v;
     std::string error;
     FieldMiss miss;
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "numbers[2]", v, error, miss)) << error;
     EXPECT_EQ(miss.reason, R::None);
-    EXPECT_FALSE(FieldAccess::write(FieldRoot::of(*probe), "numbers[7]", FieldValue::ofInt(1), error, miss));
+    EXPECT_FALSE(FieldAccess::write(FieldRoot::of(*probe), "numbers[7]", Value(1), error, miss));
     EXPECT_TRUE(miss.absent());
-    EXPECT_TRUE(FieldAccess::write(FieldRoot::of(*probe), "numbers[0]", FieldValue::ofInt(1), error, miss)) << error;
+    EXPECT_TRUE(FieldAccess::write(FieldRoot::of(*probe), "numbers[0]", Value(1), error, miss)) << error;
     EXPECT_EQ(miss.reason, R::None);
 }
 
 TEST_F(FieldAccessTest, ListsAndStructsReadWithTheirItems) {
-    FieldValue v;
+    Value v;
     std::string error;
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "grid", v, error)) << error;
     ASSERT_EQ(v.items.size(), 3u);
-    EXPECT_EQ(v.items[1].kind, FieldKind::List);
+    EXPECT_EQ(v.items[1].kind, ValueKind::List);
     ASSERT_EQ(v.items[1].items.size(), 2u);
     EXPECT_EQ(v.items[1].items[1].i, 3);
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "waves[1]", v, error)) << error;
-    EXPECT_EQ(v.kind, FieldKind::Struct);
+    EXPECT_EQ(v.kind, ValueKind::Struct);
     ASSERT_EQ(v.keys, (std::vector<std::string>{"count", "delay", "mode", "spawnPoints"}));
     ASSERT_EQ(v.items.size(), 4u);
     EXPECT_EQ(v.items[0].i, 1);
-    EXPECT_EQ(v.items[2].kind, FieldKind::Enum);
+    EXPECT_EQ(v.items[2].kind, ValueKind::Enum);
     EXPECT_EQ(v.items[2].s, "Idle");
     ASSERT_NE(v.items[2].enumInfo, nullptr);
-    EXPECT_EQ(v.items[3].kind, FieldKind::List);
+    EXPECT_EQ(v.items[3].kind, ValueKind::List);
     EXPECT_TRUE(v.items[3].items.empty());
     ASSERT_TRUE(FieldAccess::read(FieldRoot::of(*probe), "onClick[1]", v, error)) << error;
     ASSERT_FALSE(v.items.empty());
-    EXPECT_EQ(v.items[0].kind, FieldKind::Ref);
+    EXPECT_EQ(v.items[0].kind, ValueKind::Object);
     EXPECT_EQ(v.items[0].ref.get(), menu);
     EXPECT_NE(v.items[0].refTarget, nullptr);
 }
@@ -266,39 +265,39 @@ TEST_F(FieldAccessTest, ListsAndStructsReadWithTheirItems) {
 TEST_F(FieldAccessTest, WritesValuesAndReferencesWithChecks) {
     std::string error;
     FieldRoot root = FieldRoot::of(*probe);
-    EXPECT_TRUE(FieldAccess::writeValue(root, "speed", Value(4), error)) << error;
+    EXPECT_TRUE(FieldAccess::write(root, "speed", Value(4), error)) << error;
     EXPECT_FLOAT_EQ(probe->speed, 4);
-    EXPECT_TRUE(FieldAccess::writeValue(root, "mode", Value(std::string("Walk")), error)) << error;
+    EXPECT_TRUE(FieldAccess::write(root, "mode", Value(std::string("Walk")), error)) << error;
     EXPECT_EQ(probe->mode, Mode::Walk);
-    EXPECT_TRUE(FieldAccess::writeValue(root, "turn", Value(Vec3(0, 90, 0)), error)) << error;
+    EXPECT_TRUE(FieldAccess::write(root, "turn", Value(Vec3(0, 90, 0)), error)) << error;
     EXPECT_NEAR(std::fabs(probe->turn.y), std::sqrt(0.5f), 1e-5);
-    EXPECT_TRUE(FieldAccess::write(root, "mode", FieldValue::ofInt(0), error)) << error;
+    EXPECT_TRUE(FieldAccess::write(root, "mode", Value(0), error)) << error;
     EXPECT_EQ(probe->mode, Mode::Idle);
 
     GameObject* a = world.activeScene()->findPath("/World/Spawn/A");
-    EXPECT_TRUE(FieldAccess::writeValue(root, "target", Value(ObjectRef(a)), error)) << error;
+    EXPECT_TRUE(FieldAccess::write(root, "target", Value(ObjectRef(a)), error)) << error;
     EXPECT_EQ(probe->target.get(), a);
-    EXPECT_TRUE(FieldAccess::writeValue(root, "anyComponent", Value(ObjectRef(menu)), error)) << error;
+    EXPECT_TRUE(FieldAccess::write(root, "anyComponent", Value(ObjectRef(menu)), error)) << error;
     EXPECT_EQ(probe->anyComponent.get(), menu);
 
-    EXPECT_FALSE(FieldAccess::writeValue(root, "receiver", Value(ObjectRef(a)), error));
+    EXPECT_FALSE(FieldAccess::write(root, "receiver", Value(ObjectRef(a)), error));
     EXPECT_EQ(error, "ContentProbe.receiver: expected ContentReceiver, found the object \"/World/Spawn/A\"");
-    EXPECT_FALSE(FieldAccess::writeValue(root, "peer", Value(ObjectRef(menu)), error));
+    EXPECT_FALSE(FieldAccess::write(root, "peer", Value(ObjectRef(menu)), error));
     EXPECT_EQ(error, "ContentProbe.peer: expected ContentProbe, found ContentReceiver on \"/Menu\"");
-    EXPECT_FALSE(FieldAccess::writeValue(root, "count", Value(std::string("x")), error));
+    EXPECT_FALSE(FieldAccess::write(root, "count", Value(std::string("x")), error));
     EXPECT_EQ(error, "ContentProbe.count: expected an int, found string \"x\"");
-    EXPECT_FALSE(FieldAccess::writeValue(root, "count", Value{}, error));
+    EXPECT_FALSE(FieldAccess::write(root, "count", Value{}, error));
     EXPECT_EQ(error, "no value to write");
 }
 
 TEST_F(FieldAccessTest, ResolveStopsAtObjectsAndHandsBackTheRest) {
-    FieldValue v;
+    Value v;
     std::string rest, error;
     // Object steps such as ":child(0)" are the caller's: a field path does not take them.
     EXPECT_FALSE(FieldAccess::resolve(FieldRoot::of(*probe), "targets[0]:child(0)", v, rest, error));
     EXPECT_EQ(error, "bad field path \"targets[0]:child(0)\": expected \".\" or \"[\" after \"targets[0]\"");
     ASSERT_TRUE(FieldAccess::resolve(FieldRoot::of(*probe), "targets[0].tag", v, rest, error)) << error;
-    EXPECT_EQ(v.kind, FieldKind::Ref);
+    EXPECT_EQ(v.kind, ValueKind::Object);
     EXPECT_EQ(v.ref.get(), world.activeScene()->findPath("/World"));
     EXPECT_EQ(rest, ".tag");
     ASSERT_TRUE(FieldAccess::resolve(FieldRoot::of(*probe), "receiver.hits", v, rest, error)) << error;
@@ -322,26 +321,26 @@ TEST(FieldAccessStatics, ReadAndWriteRegisteredStatics) {
     EXPECT_EQ(ContentCounters::title, "Boss");
     EXPECT_EQ(ContentCounters::mode, Mode::Run);
     EXPECT_EQ(ContentCounters::history, (std::vector<int>{0, 7}));
-    FieldValue v;
+    Value v;
     ASSERT_TRUE(FieldAccess::read(root, "history", v, error)) << error;
     EXPECT_EQ(v.text(), "[0, 7]");
-    FieldKind kind;
+    ValueKind kind;
     ASSERT_TRUE(FieldAccess::kindOf(root, "ratio", kind, error)) << error;
-    EXPECT_EQ(kind, FieldKind::Float);
+    EXPECT_EQ(kind, ValueKind::Float);
     EXPECT_FALSE(FieldAccess::read(root, "focus.level", v, error));
     EXPECT_EQ(error, "ContentCounters.focus is null");
     ContentCounters::kills = 0;
     ContentCounters::history.clear();
 }
 
-TEST(FieldAccessText, QuotesAndUnquotes) {
-    EXPECT_EQ(FieldAccess::quote("a\"b\\c\nd"), R"("a\"b\\c\nd")");
+TEST(ValueText, QuotesAndUnquotes) {
+    EXPECT_EQ(quote("a\"b\\c\nd"), R"("a\"b\\c\nd")");
     std::string out;
-    EXPECT_TRUE(FieldAccess::unquote(R"("a\"b\\c\nd")", out));
+    EXPECT_TRUE(unquote(R"("a\"b\\c\nd")", out));
     EXPECT_EQ(out, "a\"b\\c\nd");
     for (const char* bad : {"", "\"", "abc", "\"a\"b\"", "\"a\\\"", "\"\\x\""}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(FieldAccess::unquote(bad, out));
+        EXPECT_FALSE(unquote(bad, out));
     }
 }
 
