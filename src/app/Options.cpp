@@ -10,6 +10,8 @@ const char* usageText() {
            "\n"
            "  --help                   show this help and exit\n"
            "  --version                show the version and exit\n"
+           "  --list-types             list the registered component classes, static classes and asset kinds\n"
+           "                           (\"component NAME\", \"static NAME\", \"asset KIND\"; one a line, sorted)\n"
            "  --headless               run without a window (fixed 1/60 s frames, no sound)\n"
            "  --script FILE            with --headless: run an automation script (\"-\" reads standard input)\n"
            "  --frames N               with --headless and no script: stop after N frames\n"
@@ -43,6 +45,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--offline") {

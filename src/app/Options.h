@@ -12,6 +12,7 @@ namespace app {
 struct Options {
     bool help = false;
     bool version = false;
+    bool listTypes = false;
     bool headless = false;
     bool offline = false;
     std::string dataDir;  // empty: the XDG folders (or TWINFORM_DATA_DIR)

@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/RegisteredTypes.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     }
     if (options->version) {
         std::printf("twinform %s\n", TWINFORM_VERSION);
+        return 0;
+    }
+    if (options->listTypes) {
+        for (const std::string& line : app::registeredTypes()) std::printf("%s\n", line.c_str());
         return 0;
     }
 
