@@ -209,6 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {kEnv}, 2, "only apply to encrypt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// decrypt reads at most 64 MiB. The longest text whose enciphered form fits, line feed included, is 50331551
+// bytes: salt, vector and 1572861 blocks are 50331616 bytes, 67108824 in Base64. One byte more adds a block and
+// the form grows to 67108865 bytes, which decrypt would refuse.
+TEST_F(TwinformCipherTool, EncryptTakesExactlyTheTextsDecryptCanReadBack) {
+    constexpr std::size_t kLargest = 50331551;
+    constexpr std::size_t kDecryptLimit = 64 * 1024 * 1024;
+    const std::string text(kLargest, 'a');
+    const ToolRun enc = run({"encrypt"}, text, {kEnv});
+    ASSERT_EQ(enc.exitCode, 0) << enc.err;
+    EXPECT_EQ(enc.out.size(), 67108825u);
+    const ToolRun dec = run({"decrypt"}, enc.out, {kEnv});
+    EXPECT_EQ(dec.exitCode, 0) << dec.err;
+    EXPECT_TRUE(dec.out == text) << "deciphered " << dec.out.size() << " bytes";  // not EXPECT_EQ: 48 MiB
+
+    const ToolRun over = run({"encrypt"}, text + "a", {kEnv});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_TRUE(over.out.empty()) << "wrote " << over.out.size() << " bytes";
+    EXPECT_NE(over.err.find("the text is larger than 50331551 bytes"), std::string::npos) << over.err;
+
+    const ToolRun tooLong = run({"decrypt"}, std::string(kDecryptLimit + 1, 'A'), {kEnv});
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_NE(tooLong.err.find("larger than 67108864 bytes"), std::string::npos) << tooLong.err;
+}
+
 TEST_F(TwinformCipherTool, HelpExitsZeroAndNamesBothSources) {
     const ToolRun r = run({"--help"}, "", {});
     EXPECT_EQ(r.exitCode, 0);
