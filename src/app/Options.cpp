@@ -19,7 +19,10 @@ const char* usageText() {
            "  --content-dir DIR        read scenes and content files from DIR\n"
            "  --seed N                 seed the random generator\n"
            "  --platform android|desktop  which platform's rules apply (default: desktop)\n"
-           "  --offline                behave as if the device had no internet connection\n";
+           "  --offline                behave as if the device had no internet connection\n"
+           "\n"
+           "Exit status: 0 done (a script: every expectation held); 1 the game could not start (a script: an\n"
+           "expectation failed); 2 usage error (a script: a script or scene error); 3 out of memory.\n";
 }
 
 namespace {

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "support/Sanitizers.h"
 
 namespace fs = std::filesystem;
 
@@ -15,8 +18,9 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun twinform(const std::string& args, const std::string& input = "") {
-    std::string cmd = std::string(TWINFORM_BIN_DIR) + "/twinform " + args + " 2>&1";
+// prefix: shell commands run before the program (ulimit ...).
+ProgramRun twinform(const std::string& args, const std::string& input = "", const std::string& prefix = "") {
+    std::string cmd = "(" + prefix + "exec " + std::string(TWINFORM_BIN_DIR) + "/twinform " + args + ") 2>&1";
     if (!input.empty()) cmd = "printf '" + input + "' | " + cmd;
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
@@ -85,4 +89,23 @@ TEST(TwinformCommandLine, ScriptWithoutADataFolderLeavesThePlayersSettingsAlone)
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(fs::exists(home / ".local/share/twinform/settings.sqlite3"));
     fs::remove_all(home);
+}
+
+// With the address space capped, reading a 64 MiB content file runs out of memory: one line and exit code 3,
+// not an abort.
+TEST(TwinformCommandLine, OutOfMemoryIsOneLineAndExitCodeThree) {
+    if (kAddressSanitized) GTEST_SKIP() << "sanitizer builds cannot run with a capped address space";
+    fs::path dir = freshDir("oom");
+    fs::create_directories(dir / "content");
+    std::ofstream(dir / "content" / "build.json") << "{\"scenes\": [], \"padding\": \"" << std::string(64 << 20, 'a')
+                                                  << "\"}";
+    ProgramRun r = twinform("--headless --frames 1 --content-dir " + (dir / "content").string() + " --data-dir " +
+                                (dir / "data").string(),
+                            "", "ulimit -v 131072 && ");
+    EXPECT_EQ(r.code, 3) << r.output;
+    const std::string line = "twinform: out of memory\n";
+    ASSERT_GE(r.output.size(), line.size()) << r.output;
+    EXPECT_EQ(r.output.substr(r.output.size() - line.size()), line) << r.output;
+    EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+    fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kOutOfMemory = 3;
 constexpr std::size_t kMaxInput = 64 * 1024 * 1024;  // the most decrypt reads
 
 // The size of encrypt's output for a text of that many bytes: Base64 of salt, vector and the cipher text (PKCS #7
@@ -54,7 +56,7 @@ const char kUsageText[] =
     "Input limits: decrypt reads at most 67108864 bytes (64 MiB); encrypt takes at most 50331551 bytes, the\n"
     "longest text whose enciphered form decrypt can read back.\n"
     "\n"
-    "Exit status: 0 done, 1 wrong pass phrase, malformed or too large input, 2 usage error.\n";
+    "Exit status: 0 done, 1 wrong pass phrase, malformed or too large input, 2 usage error, 3 out of memory.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "twinform-cipher: " << message << "\n" << "Try 'twinform-cipher --help'.\n";
@@ -186,7 +188,7 @@ std::optional<std::string> readPassPhrase(const Options& options, std::string& p
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options options;
     if (const auto error = parseArguments(argc, argv, options)) {
         return usageError(*error);
@@ -253,4 +255,14 @@ int main(int argc, char** argv) {
         return failure("cannot write standard output");
     }
     return kOk;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The stack is unwound and the input freed; fputs to the unbuffered standard error needs no heap.
+        std::fputs("twinform-cipher: out of memory\n", stderr);
+        return kOutOfMemory;
+    }
 }
