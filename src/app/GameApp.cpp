@@ -93,12 +93,11 @@ int GameApp::run(engine::Backend& backend) {
     else
         engine::Log::error("No scenes in the build list of " + contentDir_);
     long long frames = 0;
-    while (!engine::Application::quitRequested()) {
+    while (!engine::Application::quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
         if (!backend.pollEvents(world_)) break;
         world_.tick(backend.nextFrameStep());
         backend.present(world_);
         ++frames;
-        if (options_.frames >= 0 && frames >= options_.frames) break;
     }
     engine::Application::setLinkOpener(nullptr);
     return 0;

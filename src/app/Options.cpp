@@ -14,7 +14,8 @@ const char* usageText() {
            "                           (\"component NAME\", \"static NAME\", \"asset KIND\"; one a line, sorted)\n"
            "  --headless               run without a window (fixed 1/60 s frames, no sound)\n"
            "  --script FILE            with --headless: run an automation script (\"-\" reads standard input)\n"
-           "  --frames N               with --headless and no script: stop after N frames\n"
+           "  --frames N               with --headless and no script: stop after N frames, 0 to 1000000000\n"
+           "                           (0: start up and load the first scene, run no frame)\n"
            "  --data-dir DIR           keep settings and logs in DIR (default: XDG folders; or $TWINFORM_DATA_DIR)\n"
            "  --content-dir DIR        read scenes and content files from DIR\n"
            "  --seed N                 seed the random generator\n"
@@ -79,8 +80,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             const char* v = value("a number");
             if (!v) return std::nullopt;
             std::uint64_t n = 0;
-            if (!parseUnsigned(v, n)) {
-                error = "--frames needs a non-negative whole number, not \"" + std::string(v) + "\"";
+            if (!parseUnsigned(v, n) || n > static_cast<std::uint64_t>(kMaxFrames)) {
+                error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" +
+                        std::string(v) + "\"";
                 return std::nullopt;
             }
             o.frames = static_cast<long long>(n);

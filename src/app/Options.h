@@ -23,6 +23,9 @@ struct Options {
     long long frames = -1;  // headless runs stop after this many frames (-1: until the game quits)
 };
 
+// The most frames --frames takes: about 190 days of 1/60 s frames, far past any run and far from a wrap.
+inline constexpr long long kMaxFrames = 1'000'000'000;
+
 // Parses argv; on a usage error returns nullopt and sets error.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 const char* usageText();

@@ -91,6 +91,21 @@ TEST(TwinformCommandLine, ScriptWithoutADataFolderLeavesThePlayersSettingsAlone)
     fs::remove_all(home);
 }
 
+// --frames N runs exactly N frames: the probe of the first scene starts in the first frame, so 0 frames (start
+// up and load the scene only) never starts it.
+TEST(TwinformCommandLine, FramesRunsExactlyThatManyFrames) {
+    fs::path dir = freshDir("frames");
+    const std::string content = std::string(TWINFORM_FIXTURES_DIR) + "/scenes/driver_content";
+    for (int frames : {0, 1}) {
+        ProgramRun r = twinform("--headless --frames " + std::to_string(frames) + " --content-dir " + content +
+                                " --data-dir " + dir.string());
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("DriverProbe main started") != std::string::npos, frames > 0)
+            << frames << " frames: " << r.output;
+    }
+    fs::remove_all(dir);
+}
+
 // With the address space capped, reading a 64 MiB content file runs out of memory: one line and exit code 3,
 // not an abort.
 TEST(TwinformCommandLine, OutOfMemoryIsOneLineAndExitCodeThree) {
