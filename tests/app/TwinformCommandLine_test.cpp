@@ -161,7 +161,7 @@ TEST(TwinformCommandLine, InstalledProgramRunsFromAnyFolder) {
 
 // With the address space capped, reading a 64 MiB content file runs out of memory: one line and exit code 3,
 // not an abort.
-TEST(TwinformCommandLine, OutOfMemoryIsOneLineAndExitCodeThree) {
+TEST(TwinformCommandLineLarge, OutOfMemoryIsOneLineAndExitCodeThree) {
     if (kAddressSanitized) GTEST_SKIP() << "sanitizer builds cannot run with a capped address space";
     fs::path dir = freshDir("oom");
     fs::create_directories(dir / "content");

@@ -215,10 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {kEnv}, 2, "only apply to encrypt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class TwinformCipherToolLarge : public TwinformCipherTool {};
+
 // decrypt reads at most 64 MiB. The longest text whose enciphered form fits, line feed included, is 50331551
 // bytes: salt, vector and 1572861 blocks are 50331616 bytes, 67108824 in Base64. One byte more adds a block and
 // the form grows to 67108865 bytes, which decrypt would refuse.
-TEST_F(TwinformCipherTool, EncryptTakesExactlyTheTextsDecryptCanReadBack) {
+TEST_F(TwinformCipherToolLarge, EncryptTakesExactlyTheTextsDecryptCanReadBack) {
     constexpr std::size_t kLargest = 50331551;
     constexpr std::size_t kDecryptLimit = 64 * 1024 * 1024;
     const std::string text(kLargest, 'a');
@@ -241,7 +243,7 @@ TEST_F(TwinformCipherTool, EncryptTakesExactlyTheTextsDecryptCanReadBack) {
 
 // With the address space capped at 100 MiB, a 40 MB text cannot be read and enciphered: one line and exit code 3,
 // not an abort.
-TEST_F(TwinformCipherTool, OutOfMemoryIsOneLineAndExitCodeThree) {
+TEST_F(TwinformCipherToolLarge, OutOfMemoryIsOneLineAndExitCodeThree) {
     if (kAddressSanitized) GTEST_SKIP() << "sanitizer builds cannot run with a capped address space";
     const ToolRun r = run({"encrypt"}, std::string(40'000'000, 'a'), {kEnv}, 100 * 1024);
     EXPECT_EQ(r.exitCode, 3) << r.err;
