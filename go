@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench
 set -euo pipefail
-cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl1-mesa-dev libegl1-mesa-dev libglm-dev
@@ -44,35 +43,54 @@ build() {
 
 has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
 
-cmd=${1:-play}
-[ $# -gt 0 ] && shift
-case "$cmd" in
-  play)
-    ensure_packages
-    build release twinform twinform-cipher
-    args=("$@")
-    if ! has_display && [[ " ${args[*]-} " != *" --headless "* ]]; then
-      echo "No display found: running headless."
-      args=(--headless "${args[@]}")
-    fi
-    exec build/release/bin/twinform "${args[@]}"
-    ;;
-  test)
-    ensure_packages
-    preset=debug
-    [ "${1:-}" = "--sanitize" ] && preset=asan
-    build "$preset"
-    ctest --preset "$preset"
-    ;;
-  bench)
-    ensure_packages
-    build release twinform-bench
-    out=build/release/bench.json
-    build/release/bin/twinform-bench --benchmark_out="$out" --benchmark_out_format=json "$@"
-    echo "Benchmark results (JSON): $out"
-    ;;
-  *)
-    echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...]" >&2
-    exit 2
-    ;;
-esac
+# play_arguments ARGS...: sets PLAY_ARGS to the game's arguments. Without a display the game runs headless and
+# says so, unless it only prints something and exits (--help, --version, --list-types) or already is headless.
+play_arguments() {
+  PLAY_ARGS=("$@")
+  has_display && return 0
+  local a
+  for a in "$@"; do
+    case "$a" in
+      --headless | --help | -h | --version | --list-types) return 0 ;;
+    esac
+  done
+  echo "No display found: running headless."
+  PLAY_ARGS=(--headless "$@")
+}
+
+main() {
+  cd "$(dirname "${BASH_SOURCE[0]}")"
+  cmd=${1:-play}
+  [ $# -gt 0 ] && shift
+  case "$cmd" in
+    play)
+      ensure_packages
+      build release twinform twinform-cipher
+      play_arguments "$@"
+      exec build/release/bin/twinform "${PLAY_ARGS[@]}"
+      ;;
+    test)
+      ensure_packages
+      preset=debug
+      [ "${1:-}" = "--sanitize" ] && preset=asan
+      build "$preset"
+      ctest --preset "$preset"
+      ;;
+    bench)
+      ensure_packages
+      build release twinform-bench
+      out=build/release/bench.json
+      build/release/bin/twinform-bench --benchmark_out="$out" --benchmark_out_format=json "$@"
+      echo "Benchmark results (JSON): $out"
+      ;;
+    *)
+      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...]" >&2
+      exit 2
+      ;;
+  esac
+}
+
+# Sourced (by its test), it only defines the functions above.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  main "$@"
+fi

@@ -1,10 +1,10 @@
 #include "app/GameApp.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <iostream>
 
+#include "app/ContentFolder.h"
 #include "app/driver/Driver.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
@@ -17,12 +17,6 @@
 #include "publisher/AGameUtils.h"
 
 namespace app {
-
-std::string resolveContentDir(const std::string& option) {
-    if (!option.empty()) return option;
-    if (const char* env = std::getenv("TWINFORM_CONTENT_DIR"); env && *env) return env;
-    return TWINFORM_SOURCE_CONTENT_DIR;
-}
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
@@ -54,7 +48,9 @@ bool GameApp::setUp(std::string& error) {
     if (options_.script.empty())
         engine::Prefs::useStore(std::make_unique<engine::SqlitePrefsStore>(paths_.settingsFile()));
 
-    contentDir_ = resolveContentDir(options_.contentDir);
+    // Absolute, so the script session (which takes its own relative folders from the script's) and the
+    // publisher settings read the same folder.
+    contentDir_ = resolveContentDir(options_.contentDir).string();
     engine::Application::setContentPath(contentDir_);
     AGameUtils::loadSettings(contentDir_);
     engine::Application::setPersistentDataPath(paths_.dataDir.string());
@@ -93,12 +89,11 @@ int GameApp::run(engine::Backend& backend) {
     else
         engine::Log::error("No scenes in the build list of " + contentDir_);
     long long frames = 0;
-    while (!engine::Application::quitRequested()) {
+    while (!engine::Application::quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
         if (!backend.pollEvents(world_)) break;
         world_.tick(backend.nextFrameStep());
         backend.present(world_);
         ++frames;
-        if (options_.frames >= 0 && frames >= options_.frames) break;
     }
     engine::Application::setLinkOpener(nullptr);
     return 0;

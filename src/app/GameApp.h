@@ -40,7 +40,4 @@ private:
     std::shared_ptr<engine::LogSink> file_;
 };
 
-// The content folder: --content-dir, else $TWINFORM_CONTENT_DIR, else the one the build came from.
-std::string resolveContentDir(const std::string& option);
-
 }  // namespace app

@@ -10,14 +10,21 @@ const char* usageText() {
            "\n"
            "  --help                   show this help and exit\n"
            "  --version                show the version and exit\n"
+           "  --list-types             list the registered component classes, static classes and asset kinds\n"
+           "                           (\"component NAME\", \"static NAME\", \"asset KIND\"; one a line, sorted)\n"
            "  --headless               run without a window (fixed 1/60 s frames, no sound)\n"
            "  --script FILE            with --headless: run an automation script (\"-\" reads standard input)\n"
-           "  --frames N               with --headless and no script: stop after N frames\n"
+           "  --frames N               with --headless and no script: stop after N frames, 0 to 1000000000\n"
+           "                           (0: start up and load the first scene, run no frame)\n"
            "  --data-dir DIR           keep settings and logs in DIR (default: XDG folders; or $TWINFORM_DATA_DIR)\n"
-           "  --content-dir DIR        read scenes and content files from DIR\n"
+           "  --content-dir DIR        read scenes and content files from DIR (default: $TWINFORM_CONTENT_DIR, else\n"
+           "                           ../share/twinform/content or ../../content beside the program, else content/)\n"
            "  --seed N                 seed the random generator\n"
            "  --platform android|desktop  which platform's rules apply (default: desktop)\n"
-           "  --offline                behave as if the device had no internet connection\n";
+           "  --offline                behave as if the device had no internet connection\n"
+           "\n"
+           "Exit status: 0 done (a script: every expectation held); 1 the game could not start (a script: an\n"
+           "expectation failed); 2 usage error (a script: a script or scene error); 3 out of memory.\n";
 }
 
 namespace {
@@ -43,6 +50,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--offline") {
@@ -72,8 +81,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             const char* v = value("a number");
             if (!v) return std::nullopt;
             std::uint64_t n = 0;
-            if (!parseUnsigned(v, n)) {
-                error = "--frames needs a non-negative whole number, not \"" + std::string(v) + "\"";
+            if (!parseUnsigned(v, n) || n > static_cast<std::uint64_t>(kMaxFrames)) {
+                error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" +
+                        std::string(v) + "\"";
                 return std::nullopt;
             }
             o.frames = static_cast<long long>(n);

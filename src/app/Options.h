@@ -12,6 +12,7 @@ namespace app {
 struct Options {
     bool help = false;
     bool version = false;
+    bool listTypes = false;
     bool headless = false;
     bool offline = false;
     std::string dataDir;  // empty: the XDG folders (or TWINFORM_DATA_DIR)
@@ -21,6 +22,9 @@ struct Options {
     std::string script;  // "-" for standard input
     long long frames = -1;  // headless runs stop after this many frames (-1: until the game quits)
 };
+
+// The most frames --frames takes: about 190 days of 1/60 s frames, far past any run and far from a wrap.
+inline constexpr long long kMaxFrames = 1'000'000'000;
 
 // Parses argv; on a usage error returns nullopt and sets error.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);

@@ -1,12 +1,19 @@
 // twinform: the game, its headless runner and its automation driver.
 #include <cstdio>
 #include <iostream>
+#include <new>
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/RegisteredTypes.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Exit codes besides the driver's (0, 1, 2): 1 start-up failure, 2 usage error, 3 out of memory.
+constexpr int kOutOfMemory = 3;
+
+int run(int argc, char** argv) {
     std::string error;
     auto options = app::parseOptions(argc, argv, error);
     if (!options) {
@@ -19,6 +26,10 @@ int main(int argc, char** argv) {
     }
     if (options->version) {
         std::printf("twinform %s\n", TWINFORM_VERSION);
+        return 0;
+    }
+    if (options->listTypes) {
+        for (const std::string& line : app::registeredTypes()) std::printf("%s\n", line.c_str());
         return 0;
     }
 
@@ -35,4 +46,17 @@ int main(int argc, char** argv) {
     engine::HeadlessBackend backend;
     backend.setPaced(options->frames < 0);
     return game.run(backend);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The game, its world and its buffers are gone with the unwound stack; fputs to the unbuffered standard
+        // error needs no heap.
+        std::fputs("twinform: out of memory\n", stderr);
+        return kOutOfMemory;
+    }
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Sanitizers.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,8 +55,10 @@ protected:
         fs::remove_all(dir_, ignored);
     }
 
-    // Runs the tool with exactly the given arguments and environment (nothing inherited).
-    ToolRun run(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env) {
+    // Runs the tool with exactly the given arguments and environment (nothing inherited); with a cap, through a
+    // shell that first limits the address space to that many KiB.
+    ToolRun run(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& env,
+                std::size_t addressSpaceKiB = 0) {
         const fs::path in = dir_ / "in";
         const fs::path out = dir_ / "out";
         const fs::path err = dir_ / "err";
@@ -65,6 +69,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> argvStrings = {kTool};
+        if (addressSpaceKiB > 0)
+            argvStrings = {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\"", kTool};
         argvStrings.insert(argvStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : argvStrings) {
@@ -79,7 +85,7 @@ protected:
         envp.push_back(nullptr);
         ToolRun result;
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
         if (spawned != 0) {
@@ -208,6 +214,42 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"saltOnDecrypt", {"decrypt", "--salt", std::string(64, '0'), "--iv", std::string(64, '0')}, "a.b64",
                  {kEnv}, 2, "only apply to encrypt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class TwinformCipherToolLarge : public TwinformCipherTool {};
+
+// decrypt reads at most 64 MiB. The longest text whose enciphered form fits, line feed included, is 50331551
+// bytes: salt, vector and 1572861 blocks are 50331616 bytes, 67108824 in Base64. One byte more adds a block and
+// the form grows to 67108865 bytes, which decrypt would refuse.
+TEST_F(TwinformCipherToolLarge, EncryptTakesExactlyTheTextsDecryptCanReadBack) {
+    constexpr std::size_t kLargest = 50331551;
+    constexpr std::size_t kDecryptLimit = 64 * 1024 * 1024;
+    const std::string text(kLargest, 'a');
+    const ToolRun enc = run({"encrypt"}, text, {kEnv});
+    ASSERT_EQ(enc.exitCode, 0) << enc.err;
+    EXPECT_EQ(enc.out.size(), 67108825u);
+    const ToolRun dec = run({"decrypt"}, enc.out, {kEnv});
+    EXPECT_EQ(dec.exitCode, 0) << dec.err;
+    EXPECT_TRUE(dec.out == text) << "deciphered " << dec.out.size() << " bytes";  // not EXPECT_EQ: 48 MiB
+
+    const ToolRun over = run({"encrypt"}, text + "a", {kEnv});
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_TRUE(over.out.empty()) << "wrote " << over.out.size() << " bytes";
+    EXPECT_NE(over.err.find("the text is larger than 50331551 bytes"), std::string::npos) << over.err;
+
+    const ToolRun tooLong = run({"decrypt"}, std::string(kDecryptLimit + 1, 'A'), {kEnv});
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_NE(tooLong.err.find("larger than 67108864 bytes"), std::string::npos) << tooLong.err;
+}
+
+// With the address space capped at 100 MiB, a 40 MB text cannot be read and enciphered: one line and exit code 3,
+// not an abort.
+TEST_F(TwinformCipherToolLarge, OutOfMemoryIsOneLineAndExitCodeThree) {
+    if (kAddressSanitized) GTEST_SKIP() << "sanitizer builds cannot run with a capped address space";
+    const ToolRun r = run({"encrypt"}, std::string(40'000'000, 'a'), {kEnv}, 100 * 1024);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(r.err, "twinform-cipher: out of memory\n");
+    EXPECT_TRUE(r.out.empty());
+}
 
 TEST_F(TwinformCipherTool, HelpExitsZeroAndNamesBothSources) {
     const ToolRun r = run({"--help"}, "", {});

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,25 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-constexpr std::size_t kMaxInput = 64 * 1024 * 1024;
+constexpr int kOutOfMemory = 3;
+constexpr std::size_t kMaxInput = 64 * 1024 * 1024;  // the most decrypt reads
+
+// The size of encrypt's output for a text of that many bytes: Base64 of salt, vector and the cipher text (PKCS #7
+// pads to whole blocks, always by at least one byte), and a line feed.
+constexpr std::size_t kBlock = PlomaraAdSdk::StringCipher::Keysize / 8;
+constexpr std::size_t encipheredSize(std::size_t plainBytes) {
+    const std::size_t raw = 2 * kBlock + (plainBytes / kBlock + 1) * kBlock;
+    return (raw + 2) / 3 * 4 + 1;
+}
+
+// The longest text encrypt takes: the longest whose enciphered form decrypt can read back.
+constexpr std::size_t largestPlainText() {
+    const std::size_t rawBytes = (kMaxInput - 1) / 4 * 3;
+    return (rawBytes - 2 * kBlock) / kBlock * kBlock - 1;
+}
+constexpr std::size_t kMaxPlainText = largestPlainText();
+static_assert(encipheredSize(kMaxPlainText) <= kMaxInput && encipheredSize(kMaxPlainText + 1) > kMaxInput);
+static_assert(kMaxInput == 67108864 && kMaxPlainText == 50331551, "the help text and README name these limits");
 
 const char kUsageText[] =
     "usage: twinform-cipher encrypt|decrypt [--pass-file FILE] [--salt HEX --iv HEX]\n"
@@ -34,7 +53,10 @@ const char kUsageText[] =
     "                        for reproducible output; never reuse them for a different text\n"
     "  --help                show this text\n"
     "\n"
-    "Exit status: 0 done, 1 wrong pass phrase or malformed input, 2 usage error.\n";
+    "Input limits: decrypt reads at most 67108864 bytes (64 MiB); encrypt takes at most 50331551 bytes, the\n"
+    "longest text whose enciphered form decrypt can read back.\n"
+    "\n"
+    "Exit status: 0 done, 1 wrong pass phrase, malformed or too large input, 2 usage error, 3 out of memory.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "twinform-cipher: " << message << "\n" << "Try 'twinform-cipher --help'.\n";
@@ -69,16 +91,18 @@ std::optional<std::vector<std::uint8_t>> parseHex32(std::string_view hex) {
     return out;
 }
 
-bool readAll(std::FILE* in, std::string& out) {
+enum class ReadResult { Ok, TooLarge, Failed };
+
+ReadResult readAll(std::FILE* in, std::size_t limit, std::string& out) {
     char buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof(buffer), in)) > 0) {
-        if (out.size() + n > kMaxInput) {
-            return false;
+        if (out.size() + n > limit) {
+            return ReadResult::TooLarge;
         }
         out.append(buffer, n);
     }
-    return !std::ferror(in);
+    return std::ferror(in) ? ReadResult::Failed : ReadResult::Ok;
 }
 
 struct Options {
@@ -164,7 +188,7 @@ std::optional<std::string> readPassPhrase(const Options& options, std::string& p
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options options;
     if (const auto error = parseArguments(argc, argv, options)) {
         return usageError(*error);
@@ -198,13 +222,23 @@ int main(int argc, char** argv) {
         return usageError(*error);
     }
 
+    const bool encrypt = options.command == "encrypt";
     std::string input;
-    if (!readAll(stdin, input)) {
-        return failure("cannot read standard input (or it is larger than 64 MiB)");
+    switch (readAll(stdin, encrypt ? kMaxPlainText : kMaxInput, input)) {
+        case ReadResult::Ok:
+            break;
+        case ReadResult::Failed:
+            return failure("cannot read standard input");
+        case ReadResult::TooLarge:
+            return failure(encrypt ? "the text is larger than " + std::to_string(kMaxPlainText) +
+                                         " bytes, the most whose enciphered form decrypt can read back (" +
+                                         std::to_string(kMaxInput) + " bytes)"
+                                   : "the input is larger than " + std::to_string(kMaxInput) +
+                                         " bytes, the most decrypt reads");
     }
 
     std::string output;
-    if (options.command == "decrypt") {
+    if (!encrypt) {
         const auto result = PlomaraAdSdk::StringCipher::TryDecrypt(input, passPhrase, output);
         if (result != PlomaraAdSdk::StringCipher::Failure::None) {
             return failure(std::string("cannot decipher the input: ") + PlomaraAdSdk::StringCipher::describe(result));
@@ -221,4 +255,14 @@ int main(int argc, char** argv) {
         return failure("cannot write standard output");
     }
     return kOk;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The stack is unwound and the input freed; fputs to the unbuffered standard error needs no heap.
+        std::fputs("twinform-cipher: out of memory\n", stderr);
+        return kOutOfMemory;
+    }
 }

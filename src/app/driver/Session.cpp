@@ -8,7 +8,6 @@
 
 #include "app/driver/Commands.h"
 #include "app/driver/Systems.h"
-#include "app/driver/testkit/DriverProbe.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
@@ -87,7 +86,6 @@ Session::Session(std::ostream& out, const DriverOptions& options)
       capture_(std::make_shared<engine::CaptureSink>()),
       world_(std::make_unique<engine::World>()),
       resolver_(*world_) {
-    testkit::linkDriverProbe();
     engine::Log::addSink(capture_);
     if (options.prefs)
         engine::Prefs::useStore(std::make_unique<SharedPrefsStore>(options.prefs));

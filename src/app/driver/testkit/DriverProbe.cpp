@@ -16,8 +16,6 @@
 
 namespace driver::testkit {
 
-void linkDriverProbe() {}
-
 // ---------------------------------------------------------------- DriverTarget
 
 int DriverTarget::hit(int amount) {

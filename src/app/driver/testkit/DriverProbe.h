@@ -14,9 +14,6 @@
 
 namespace driver::testkit {
 
-// Forces the kit's object file into programs that link the driver (its registrations are otherwise unused).
-void linkDriverProbe();
-
 enum class ProbeMode { Idle, Running, Done };
 
 struct ProbeStats {

@@ -75,4 +75,10 @@ const StaticClassInfo* StaticClassInfo::find(std::string_view name) {
     return it == statics().end() ? nullptr : it->second.get();
 }
 
+std::vector<const StaticClassInfo*> StaticClassInfo::all() {
+    std::vector<const StaticClassInfo*> out;
+    for (auto& [n, c] : statics()) out.push_back(c.get());
+    return out;
+}
+
 }  // namespace engine

@@ -90,6 +90,7 @@ struct StaticClassInfo {
 
     static StaticClassInfo& get(std::string_view name);  // creates on first use
     static const StaticClassInfo* find(std::string_view name);
+    static std::vector<const StaticClassInfo*> all();  // by name
 };
 
 // ---- method binding from member-function pointers ----

@@ -1,2 +1,0 @@
-// Keeps a layer library non-empty while its folder has no sources yet.
-namespace engine::detail { int emptyLayerAnchor = 0; }
