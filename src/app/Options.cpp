@@ -2,22 +2,26 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace app {
 
 const char* usageText() {
-    return "Usage: twinform [OPTIONS]\n"
+    static const std::string text = std::string("Usage: twinform [OPTIONS]\n"
            "\n"
            "  --help                   show this help and exit\n"
            "  --version                show the version and exit\n"
            "  --headless               run without a window (fixed 1/60 s frames, no sound)\n"
            "  --script FILE            with --headless: run an automation script (\"-\" reads standard input)\n"
-           "  --frames N               with --headless and no script: stop after N frames\n"
+           "  --frames N               without a script: stop after N frames\n"
+           "  --scene NAME             start at that scene of the build list instead of the first\n"
            "  --data-dir DIR           keep settings and logs in DIR (default: XDG folders; or $TWINFORM_DATA_DIR)\n"
            "  --content-dir DIR        read scenes and content files from DIR\n"
            "  --seed N                 seed the random generator\n"
            "  --platform android|desktop  which platform's rules apply (default: desktop)\n"
-           "  --offline                behave as if the device had no internet connection\n";
+           "  --offline                behave as if the device had no internet connection\n") +
+        engine::DesktopOptions::usageLines();
+    return text.c_str();
 }
 
 namespace {
@@ -89,10 +93,21 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--platform must be android or desktop, not \"" + p + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.startScene = v;
         } else {
+            auto taken = engine::DesktopOptions::parseArgument(o.desktop, i, argc, argv, error);
+            if (taken == engine::DesktopOptions::Parse::Error) return std::nullopt;
+            if (taken == engine::DesktopOptions::Parse::Taken) continue;
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (!o.desktop.screenshot.empty() && (o.headless || o.frames < 0)) {
+        error = o.headless ? "--screenshot needs the window (not --headless)" : "--screenshot needs --frames N";
+        return std::nullopt;
     }
     if (!o.script.empty() && !o.headless) {
         error = "--script needs --headless";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/desktop/DesktopOptions.h"
 #include "platform/engine/app/Application.h"
 
 namespace app {
@@ -19,7 +20,9 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<engine::RuntimePlatform> platform;
     std::string script;  // "-" for standard input
-    long long frames = -1;  // headless runs stop after this many frames (-1: until the game quits)
+    long long frames = -1;  // runs stop after this many frames (-1: until the game quits)
+    std::string startScene;  // empty: the build list's first scene
+    engine::DesktopOptions desktop;
 };
 
 // Parses argv; on a usage error returns nullopt and sets error.
