@@ -72,6 +72,8 @@ bool DesktopBackend::open(std::string& error) {
         noDisplay_ = true;
         return fail("no display found");
     }
+    // An offscreen window never gets the focus, and SDL drops gamepad events for unfocused programs.
+    if (driver == "offscreen") SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::normal(std::string("Game controllers unavailable: ") + SDL_GetError());
 
