@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl1-mesa-dev libegl1-mesa-dev libglm-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
-  libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core xvfb xdotool)
 
 ensure_packages() {
   local missing=()
@@ -42,20 +43,14 @@ build() {
   fi
 }
 
-has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
-
 cmd=${1:-play}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   play)
     ensure_packages
     build release twinform twinform-cipher
-    args=("$@")
-    if ! has_display && [[ " ${args[*]-} " != *" --headless "* ]]; then
-      echo "No display found: running headless."
-      args=(--headless "${args[@]}")
-    fi
-    exec build/release/bin/twinform "${args[@]}"
+    # Without a display the program says so itself and runs headless.
+    exec build/release/bin/twinform "$@"
     ;;
   test)
     ensure_packages

@@ -20,6 +20,9 @@ constexpr int kMaxDirectional = 2;
 constexpr int kMaxPoint = 8;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
+// Light and fog are worked out per vertex: the rasteriser is software, and a fragment that only samples and
+// multiplies keeps a mission at full frame rate. Faceted shading takes one vertex's light for the whole
+// triangle (flat interpolation), which is what gives primitive models their low-poly look.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,25 +31,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvRect;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = uUvRect.xy + aUv * uUvRect.zw;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform int uMode;  // 0 lit with facet normals, 1 lit with the mesh's normals, 2 unlit
+uniform int uMode;  // 0 lit and faceted, 1 lit and smooth, 2 unlit
 uniform vec3 uCamPos;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -56,75 +41,102 @@ uniform vec3 uDirColor[2];
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-out vec4 oColor;
+flat out vec3 vLightFlat;
+out vec3 vLight;
+out float vFog;
+out vec2 vUv;
 void main() {
-    vec4 albedo = uColor * texture(uTex, vUv);
-    vec3 col = albedo.rgb;
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 light = vec3(1.0);
     if (uMode != 2) {
-        vec3 n;
-        if (uMode == 0) {
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
-        } else {
-            n = normalize(vNormal);
-        }
-        vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        vec3 n = normalize(uNormalMat * aNormal);
+        light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
         for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - vWorld;
+            vec3 d = uPointPos[i].xyz - w.xyz;
             float dist = length(d);
             float a = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
             light += uPointColor[i] * (a * a) * max(dot(n, d / max(dist, 1e-4)), 0.0);
         }
-        col = albedo.rgb * light;
     }
-    if (uFogRange.y > uFogRange.x) {
-        float f = clamp((uFogRange.y - length(uCamPos - vWorld)) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        col = mix(uFogColor, col, f);
-    }
-    oColor = vec4(col, albedo.a);
+    vLightFlat = light;
+    vLight = light;
+    vFog = uFogRange.y > uFogRange.x
+               ? clamp((uFogRange.y - length(uCamPos - w.xyz)) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
+               : 1.0;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProj * w;
 }
 )";
 
-// One triangle that covers the screen; the fragment works out its view direction from the camera's axes.
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+// Compiled twice: with TEXTURED for materials with a main texture, without for plain colours (most of the
+// game's models), which then never sample at all.
+const char* kLitFragment = R"(
+flat in vec3 vLightFlat;
+in vec3 vLight;
+in float vFog;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform vec3 uFogColor;
+out vec4 oColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+#ifdef TEXTURED
+    vec4 albedo = uColor * texture(uTex, vUv);
+#else
+    vec4 albedo = uColor;
+#endif
+    vec3 col = albedo.rgb * (uMode == 0 ? vLightFlat : vLight);
+    oColor = vec4(mix(uFogColor, col, vFog), albedo.a);
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+// The sky's gradient is worked out at the points of a coarse grid over the screen and blended between them:
+// the same picture as per pixel for a gradient this smooth, at a fraction of the cost.
+const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-uniform int uPanorama;
+out vec3 vColor;
+out vec3 vDir;
+void main() {
+    vec3 dir = normalize(uForward + uRight * aNdc.x + uUp * aNdc.y);
+    vDir = dir;
+    if (dir.y >= 0.0)
+        vColor = mix(uHorizon, uZenith, pow(dir.y, 0.55));
+    else
+        vColor = mix(uHorizon, uGround, pow(-dir.y, 0.35));
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
+// A sky material's main texture, as a panorama around the camera.
+const char* kPanoramaFragment = R"(#version 330 core
+in vec3 vDir;
 uniform sampler2D uTex;
 uniform vec3 uTint;
 out vec4 oColor;
 void main() {
-    vec3 dir = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
-    vec3 c;
-    if (uPanorama == 1) {
-        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265 + 0.5;
-        c = texture(uTex, vec2(u, v)).rgb * uTint;
-    } else if (dir.y >= 0.0) {
-        c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
-    } else {
-        c = mix(uHorizon, uGround, pow(-dir.y, 0.35));
-    }
-    oColor = vec4(c, 1.0);
+    vec3 dir = normalize(vDir);
+    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265 + 0.5;
+    oColor = vec4(texture(uTex, vec2(u, v)).rgb * uTint, 1.0);
 }
 )";
+
+constexpr int kSkyCells = 16;
 
 const char* kDiscVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -177,25 +189,47 @@ struct SceneRenderer::Draw {
     gl::Mat4 model;
     Color color;
     GLuint texture = 0;
+    bool textured = false;
     int mode = 0;
     bool cull = true;
     float uvRect[4] = {0, 0, 1, 1};
     float distance = 0;
     int sortingOrder = 0;
+    Vec3 centre;  // world bounding sphere
+    float radius = 0;
 };
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (discVbo_) glDeleteBuffers(1, &discVbo_);
     if (discVao_) glDeleteVertexArrays(1, &discVao_);
 }
 
 bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
     textures_ = &textures;
-    if (!lit_.build(kLitVertex, kLitFragment, error)) return false;
+    const std::string plain = std::string("#version 330 core\n") + kLitFragment;
+    const std::string textured = std::string("#version 330 core\n#define TEXTURED 1\n") + kLitFragment;
+    if (!lit_.build(kLitVertex, plain.c_str(), error)) return false;
+    if (!litTextured_.build(kLitVertex, textured.c_str(), error)) return false;
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
+    if (!panorama_.build(kSkyVertex, kPanoramaFragment, error)) return false;
     if (!disc_.build(kDiscVertex, kDiscFragment, error)) return false;
+    std::vector<float> grid;
+    for (int j = 0; j < kSkyCells; ++j)
+        for (int i = 0; i < kSkyCells; ++i) {
+            float x0 = -1 + 2.0f * i / kSkyCells, x1 = -1 + 2.0f * (i + 1) / kSkyCells;
+            float y0 = -1 + 2.0f * j / kSkyCells, y1 = -1 + 2.0f * (j + 1) / kSkyCells;
+            grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        }
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(emptyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &discVao_);
     glGenBuffers(1, &discVbo_);
@@ -251,11 +285,12 @@ void SceneRenderer::render(World& world, int width, int height) {
         if (first && (flags == CameraClearFlags::Depth || flags == CameraClearFlags::Nothing))
             flags = CameraClearFlags::SolidColor;
         glDepthMask(GL_TRUE);
-        if (flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox) {
+        if (flags == CameraClearFlags::SolidColor) {
             Color bg = cam->backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (flags == CameraClearFlags::Depth) {
+        } else if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::Depth) {
+            // The sky covers every pixel: clearing the colour first would only write the frame twice.
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         drawCamera(world, *cam, width, height, lights);
@@ -283,27 +318,6 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     zenith.a = 1;
     Color horizon = mixColor(zenith, Color::white(), 0.45f);
     Color ground = mixColor(zenith, Color{0.25f, 0.24f, 0.22f, 1}, 0.7f);
-    if (cam.clearFlags == CameraClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        sky_.use();
-        Vec3 r = camRot * Vec3{tanX, 0, 0}, u = camRot * Vec3{0, tanY, 0}, f = camRot * Vec3{0, 0, 1};
-        glUniform3f(sky_.uniform("uRight"), r.x, r.y, r.z);
-        glUniform3f(sky_.uniform("uUp"), u.x, u.y, u.z);
-        glUniform3f(sky_.uniform("uForward"), f.x, f.y, f.z);
-        glUniform3f(sky_.uniform("uZenith"), zenith.r, zenith.g, zenith.b);
-        glUniform3f(sky_.uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
-        glUniform3f(sky_.uniform("uGround"), ground.r, ground.g, ground.b);
-        Texture* pano = skyMat ? skyMat->mainTexture.get() : nullptr;
-        glUniform1i(sky_.uniform("uPanorama"), pano ? 1 : 0);
-        glUniform3f(sky_.uniform("uTint"), zenith.r, zenith.g, zenith.b);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures_->get(pano));
-        glUniform1i(sky_.uniform("uTex"), 0);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
 
     // Fog: the scene's own, else a fade into the sky over the last stretch before the far plane, so the
     // world's edge never shows as a hard line.
@@ -316,10 +330,12 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     }
 
     // Gather what this camera sees.
-    auto visible = [&](const gl::Mat4& model, const GlMeshCache::Buffers& b, float& distance) {
-        Vec3 c = view.transformPoint(model.transformPoint(b.centre));
-        float r = b.radius * maxScale(model);
-        distance = c.z;
+    auto visible = [&](Draw& d) {
+        const gl::Mat4& model = d.model;
+        d.centre = model.transformPoint(d.buffers.centre);
+        Vec3 c = view.transformPoint(d.centre);
+        float r = d.radius = d.buffers.radius * maxScale(model);
+        d.distance = c.z;
         if (c.z + r < nearPlane || c.z - r > farPlane) return false;
         auto outside = [&](float a, float t) {  // the plane a = z * t, normalised
             return (a - c.z * t) / std::sqrt(1 + t * t) > r;
@@ -336,10 +352,12 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         d.buffers = meshes_.get(*mesh);
         if (d.buffers.indexCount == 0) continue;
         d.model = gl::Mat4::localToWorld(mr->transform());
-        if (!visible(d.model, d.buffers, d.distance)) continue;
+        if (!visible(d)) continue;
         Material* m = mr->material();
         d.color = m ? m->color : Color::white();
-        d.texture = textures_->get(m ? m->mainTexture.get() : nullptr);
+        Texture* main = m ? m->mainTexture.get() : nullptr;
+        d.textured = main != nullptr;
+        d.texture = textures_->get(main);
         const std::string shader = m ? m->shader : std::string();
         d.mode = shader.rfind("Unlit", 0) == 0 ? 2 : contains(shader, "Smooth") ? 1 : 0;
         bool blended = d.color.a < 0.999f || contains(shader, "Transparent") || contains(shader, "Fade");
@@ -357,12 +375,13 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         d.model = gl::Mat4::localToWorld(sr->transform()) *
                   gl::Mat4::translation({(0.5f - sp->pivot.x) * size.x, (0.5f - sp->pivot.y) * size.y, 0}) *
                   gl::Mat4::scale({size.x * (sr->flipX ? -1.0f : 1.0f), size.y * (sr->flipY ? -1.0f : 1.0f), 1});
-        if (!visible(d.model, d.buffers, d.distance)) continue;
+        if (!visible(d)) continue;
         d.color = sr->color;
         if (Material* m = sr->material.get()) {
             d.color = {d.color.r * m->color.r, d.color.g * m->color.g, d.color.b * m->color.b, d.color.a * m->color.a};
         }
         d.texture = textures_->get(sp->texture.get());
+        d.textured = true;
         Rect uv = sp->uvRect();
         d.uvRect[0] = uv.x;
         d.uvRect[1] = uv.y;
@@ -374,54 +393,91 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         transparent.push_back(d);
     }
 
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniform3f(lit_.uniform("uCamPos"), camPos.x, camPos.y, camPos.z);
-    Color amb = RenderSettings::ambientLight();
-    glUniform3f(lit_.uniform("uSkyAmbient"), amb.r, amb.g, amb.b);
-    glUniform3f(lit_.uniform("uGroundAmbient"), amb.r * 0.55f, amb.g * 0.5f, amb.b * 0.45f);
-    glUniform1i(lit_.uniform("uDirCount"), lights.dirCount);
-    glUniform3fv(lit_.uniform("uDirDir"), kMaxDirectional, lights.dirDir);
-    glUniform3fv(lit_.uniform("uDirColor"), kMaxDirectional, lights.dirColor);
-    {
-        // The point lights nearest the camera.
-        std::vector<std::pair<float, Light*>> near;
-        for (Light* l : lights.points) near.emplace_back((l->transform().position() - camPos).length() - l->range, l);
-        std::stable_sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        float pos[kMaxPoint * 4] = {}, col[kMaxPoint * 3] = {};
-        int n = std::min<int>(kMaxPoint, static_cast<int>(near.size()));
-        for (int i = 0; i < n; ++i) {
-            Light* l = near[i].second;
-            Vec3 p = l->transform().position();
-            pos[i * 4] = p.x;
-            pos[i * 4 + 1] = p.y;
-            pos[i * 4 + 2] = p.z;
-            pos[i * 4 + 3] = std::max(l->range, 1e-3f);
-            col[i * 3] = l->color.r * l->intensity;
-            col[i * 3 + 1] = l->color.g * l->intensity;
-            col[i * 3 + 2] = l->color.b * l->intensity;
-        }
-        glUniform1i(lit_.uniform("uPointCount"), n);
-        glUniform4fv(lit_.uniform("uPointPos"), kMaxPoint, pos);
-        glUniform3fv(lit_.uniform("uPointColor"), kMaxPoint, col);
+    // The point lights nearest the camera.
+    std::vector<std::pair<float, Light*>> nearLights;
+    for (Light* l : lights.points) nearLights.emplace_back((l->transform().position() - camPos).length() - l->range, l);
+    std::stable_sort(nearLights.begin(), nearLights.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    float pointPos[kMaxPoint * 4] = {}, pointCol[kMaxPoint * 3] = {};
+    const int pointCount = std::min<int>(kMaxPoint, static_cast<int>(nearLights.size()));
+    for (int i = 0; i < pointCount; ++i) {
+        Light* l = nearLights[i].second;
+        Vec3 p = l->transform().position();
+        pointPos[i * 4] = p.x;
+        pointPos[i * 4 + 1] = p.y;
+        pointPos[i * 4 + 2] = p.z;
+        pointPos[i * 4 + 3] = std::max(l->range, 1e-3f);
+        pointCol[i * 3] = l->color.r * l->intensity;
+        pointCol[i * 3 + 1] = l->color.g * l->intensity;
+        pointCol[i * 3 + 2] = l->color.b * l->intensity;
     }
-    glUniform3f(lit_.uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
-    glUniform2f(lit_.uniform("uFogRange"), fogStart, fogEnd);
-    glUniform1i(lit_.uniform("uTex"), 0);
+    const Color amb = RenderSettings::ambientLight();
+    for (GlProgram* prog : {&lit_, &litTextured_}) {
+        GlProgram& p = *prog;
+        p.use();
+        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(p.uniform("uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(p.uniform("uSkyAmbient"), amb.r, amb.g, amb.b);
+        glUniform3f(p.uniform("uGroundAmbient"), amb.r * 0.55f, amb.g * 0.5f, amb.b * 0.45f);
+        glUniform1i(p.uniform("uDirCount"), lights.dirCount);
+        glUniform3fv(p.uniform("uDirDir"), kMaxDirectional, lights.dirDir);
+        glUniform3fv(p.uniform("uDirColor"), kMaxDirectional, lights.dirColor);
+        glUniform1i(p.uniform("uPointCount"), 0);
+        glUniform3f(p.uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+        glUniform2f(p.uniform("uFogRange"), fogStart, fogEnd);
+        glUniform1i(p.uniform("uTex"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 
-    const GLint uModel = lit_.uniform("uModel"), uNormal = lit_.uniform("uNormalMat"), uColor = lit_.uniform("uColor"),
-                uMode = lit_.uniform("uMode"), uUv = lit_.uniform("uUvRect");
+    struct Locations {
+        GLint model, normal, color, mode, uv, pointCount, pointPos, pointColor;
+        unsigned lightMask;  // the point lights last given to this program
+    };
+    auto locationsOf = [](GlProgram& p) {
+        return Locations{p.uniform("uModel"), p.uniform("uNormalMat"), p.uniform("uColor"), p.uniform("uMode"),
+                         p.uniform("uUvRect"), p.uniform("uPointCount"), p.uniform("uPointPos"),
+                         p.uniform("uPointColor"), 0u};
+    };
+    Locations plainLoc = locationsOf(lit_), texturedLoc = locationsOf(litTextured_);
+    // Each model is lit only by the point lights whose range reaches it: most of a mission's models by none.
+    auto lightsFor = [&](const Draw& d) {
+        unsigned mask = 0;
+        if (d.mode == 2) return mask;
+        for (int i = 0; i < pointCount; ++i) {
+            Vec3 lp{pointPos[i * 4], pointPos[i * 4 + 1], pointPos[i * 4 + 2]};
+            if ((lp - d.centre).length() < pointPos[i * 4 + 3] + d.radius) mask |= 1u << i;
+        }
+        return mask;
+    };
+    GlProgram* bound = nullptr;
     GLuint boundTexture = 0, boundVao = 0;
     auto issue = [&](const Draw& d) {
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, d.model.m);
+        GlProgram* want = d.textured ? &litTextured_ : &lit_;
+        if (want != bound) (bound = want)->use();
+        Locations& loc = d.textured ? texturedLoc : plainLoc;
+        if (unsigned mask = lightsFor(d); mask != loc.lightMask) {
+            float pos[kMaxPoint * 4], col[kMaxPoint * 3];
+            int n = 0;
+            for (int i = 0; i < pointCount; ++i)
+                if (mask & (1u << i)) {
+                    std::copy_n(pointPos + i * 4, 4, pos + n * 4);
+                    std::copy_n(pointCol + i * 3, 3, col + n * 3);
+                    ++n;
+                }
+            glUniform1i(loc.pointCount, n);
+            if (n > 0) {
+                glUniform4fv(loc.pointPos, n, pos);
+                glUniform3fv(loc.pointColor, n, col);
+            }
+            loc.lightMask = mask;
+        }
+        glUniformMatrix4fv(loc.model, 1, GL_FALSE, d.model.m);
         float nm[9];
         d.model.normalMatrix(nm);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, nm);
-        glUniform4f(uColor, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform1i(uMode, d.mode);
-        glUniform4fv(uUv, 1, d.uvRect);
-        if (d.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = d.texture);
+        glUniformMatrix3fv(loc.normal, 1, GL_FALSE, nm);
+        glUniform4f(loc.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform1i(loc.mode, d.mode);
+        glUniform4fv(loc.uv, 1, d.uvRect);
+        if (d.textured && d.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = d.texture);
         if (d.buffers.vao != boundVao) glBindVertexArray(boundVao = d.buffers.vao);
         if (d.cull)
             glEnable(GL_CULL_FACE);
@@ -440,13 +496,38 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     glCullFace(GL_BACK);
     // Front to back: the rasteriser skips hidden fragments early.
     std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+        if (a.textured != b.textured) return a.textured < b.textured;
         return a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
     });
     for (const Draw& d : opaque) issue(d);
 
     drawShadows(world, viewProj);
+    // The sky goes in after the opaque models, at the far plane, so only the pixels they left are shaded.
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        Texture* pano = skyMat ? skyMat->mainTexture.get() : nullptr;
+        GlProgram& sky = pano ? panorama_ : sky_;
+        sky.use();
+        Vec3 r = camRot * Vec3{tanX, 0, 0}, u = camRot * Vec3{0, tanY, 0}, f = camRot * Vec3{0, 0, 1};
+        glUniform3f(sky.uniform("uRight"), r.x, r.y, r.z);
+        glUniform3f(sky.uniform("uUp"), u.x, u.y, u.z);
+        glUniform3f(sky.uniform("uForward"), f.x, f.y, f.z);
+        glUniform3f(sky.uniform("uZenith"), zenith.r, zenith.g, zenith.b);
+        glUniform3f(sky.uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+        glUniform3f(sky.uniform("uGround"), ground.r, ground.g, ground.b);
+        glUniform3f(sky.uniform("uTint"), zenith.r, zenith.g, zenith.b);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_->get(pano));
+        glUniform1i(sky.uniform("uTex"), 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
+    }
 
-    lit_.use();
+    bound = nullptr;
     glBindVertexArray(boundVao = 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

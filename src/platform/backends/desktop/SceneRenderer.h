@@ -2,9 +2,9 @@
 // Draws the 3D part of a frame for every live camera in depth order: the sky (camera background colour or the
 // scene's sky material), meshes with their materials (colour times main texture) lit by one or two
 // directional lights, up to eight point lights and a hemisphere ambient, sprites, a soft contact disc under
-// characters and vehicles, and distance fog toward the sky. Faces are shaded flat (one normal per facet,
-// taken from the screen-space derivatives), which gives primitive models their low-poly look; a material whose
-// shader name contains "Smooth" keeps the mesh's own normals, one whose name starts with "Unlit" takes no light.
+// characters and vehicles, and distance fog toward the sky. Faces are shaded flat (one light value per
+// facet), which gives primitive models their low-poly look; a material whose shader name contains "Smooth" is
+// shaded smoothly, one whose name starts with "Unlit" takes no light.
 
 #include <string>
 #include <vector>
@@ -47,8 +47,8 @@ private:
 
     GlTextureCache* textures_ = nullptr;
     GlMeshCache meshes_;
-    GlProgram lit_, sky_, disc_;
-    GLuint emptyVao_ = 0;
+    GlProgram lit_, litTextured_, sky_, panorama_, disc_;
+    GLuint emptyVao_ = 0, skyVbo_ = 0;
     GLuint discVao_ = 0, discVbo_ = 0;
     int lastDraws_ = 0;
     long long frames_ = 0;
