@@ -44,11 +44,13 @@ uniform vec3 uPointColor[8];
 uniform vec2 uFogRange;
 flat out vec3 vLightFlat;
 out vec3 vLight;
+out vec3 vPoints;
 out float vFog;
 out vec2 vUv;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vec3 light = vec3(1.0);
+    vec3 points = vec3(0.0);
     if (uMode != 2) {
         vec3 n = normalize(uNormalMat * aNormal);
         light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -57,11 +59,13 @@ void main() {
             vec3 d = uPointPos[i].xyz - w.xyz;
             float dist = length(d);
             float a = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * (a * a) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+            points += uPointColor[i] * (a * a) * max(dot(n, d / max(dist, 1e-4)), 0.0);
         }
     }
+    // Facets come from the sun and the sky; a lamp's pool of light stays round.
     vLightFlat = light;
     vLight = light;
+    vPoints = points;
     vFog = uFogRange.y > uFogRange.x
                ? clamp((uFogRange.y - length(uCamPos - w.xyz)) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
                : 1.0;
@@ -75,6 +79,7 @@ void main() {
 const char* kLitFragment = R"(
 flat in vec3 vLightFlat;
 in vec3 vLight;
+in vec3 vPoints;
 in float vFog;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -88,7 +93,7 @@ void main() {
 #else
     vec4 albedo = uColor;
 #endif
-    vec3 col = albedo.rgb * (uMode == 0 ? vLightFlat : vLight);
+    vec3 col = albedo.rgb * ((uMode == 0 ? vLightFlat : vLight) + vPoints);
     oColor = vec4(mix(uFogColor, col, vFog), albedo.a);
 }
 )";
