@@ -84,8 +84,16 @@ int GameApp::run(engine::Backend& backend) {
         engine::Log::error(error);
         return 1;
     }
+    int first = 0;
+    if (!options_.startScene.empty()) {
+        first = world_.buildList().indexOf(options_.startScene);
+        if (first < 0) {
+            engine::Log::error("No scene named \"" + options_.startScene + "\" in the build list of " + contentDir_);
+            return 1;
+        }
+    }
     if (world_.buildList().size() > 0)
-        world_.loadNow(0);
+        world_.loadNow(first);
     else
         engine::Log::error("No scenes in the build list of " + contentDir_);
     long long frames = 0;

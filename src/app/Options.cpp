@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace app {
 
 const char* usageText() {
-    return "Usage: twinform [OPTIONS]\n"
+    static const std::string text = std::string("Usage: twinform [OPTIONS]\n"
            "\n"
            "  --help                   show this help and exit\n"
            "  --version                show the version and exit\n"
@@ -14,17 +15,20 @@ const char* usageText() {
            "                           (\"component NAME\", \"static NAME\", \"asset KIND\"; one a line, sorted)\n"
            "  --headless               run without a window (fixed 1/60 s frames, no sound)\n"
            "  --script FILE            with --headless: run an automation script (\"-\" reads standard input)\n"
-           "  --frames N               with --headless and no script: stop after N frames, 0 to 1000000000\n"
+           "  --frames N               without a script: stop after N frames, 0 to 1000000000\n"
            "                           (0: start up and load the first scene, run no frame)\n"
+           "  --scene NAME             start at that scene of the build list instead of the first\n"
            "  --data-dir DIR           keep settings and logs in DIR (default: XDG folders; or $TWINFORM_DATA_DIR)\n"
            "  --content-dir DIR        read scenes and content files from DIR (default: $TWINFORM_CONTENT_DIR, else\n"
            "                           ../share/twinform/content or ../../content beside the program, else content/)\n"
            "  --seed N                 seed the random generator\n"
            "  --platform android|desktop  which platform's rules apply (default: desktop)\n"
-           "  --offline                behave as if the device had no internet connection\n"
-           "\n"
-           "Exit status: 0 done (a script: every expectation held); 1 the game could not start (a script: an\n"
-           "expectation failed); 2 usage error (a script: a script or scene error); 3 out of memory.\n";
+           "  --offline                behave as if the device had no internet connection\n") +
+        engine::DesktopOptions::usageLines() +
+        "\n"
+        "Exit status: 0 done (a script: every expectation held); 1 the game could not start (a script: an\n"
+        "expectation failed); 2 usage error (a script: a script or scene error); 3 out of memory.\n";
+    return text.c_str();
 }
 
 namespace {
@@ -99,10 +103,21 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--platform must be android or desktop, not \"" + p + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.startScene = v;
         } else {
+            auto taken = engine::DesktopOptions::parseArgument(o.desktop, i, argc, argv, error);
+            if (taken == engine::DesktopOptions::Parse::Error) return std::nullopt;
+            if (taken == engine::DesktopOptions::Parse::Taken) continue;
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (!o.desktop.screenshot.empty() && (o.headless || o.frames < 0)) {
+        error = o.headless ? "--screenshot needs the window (not --headless)" : "--screenshot needs --frames N";
+        return std::nullopt;
     }
     if (!o.script.empty() && !o.headless) {
         error = "--script needs --headless";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/desktop/DesktopOptions.h"
 #include "platform/engine/app/Application.h"
 
 namespace app {
@@ -20,7 +21,9 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<engine::RuntimePlatform> platform;
     std::string script;  // "-" for standard input
-    long long frames = -1;  // headless runs stop after this many frames (-1: until the game quits)
+    long long frames = -1;  // runs stop after this many frames (-1: until the game quits)
+    std::string startScene;  // empty: the build list's first scene
+    engine::DesktopOptions desktop;
 };
 
 // The most frames --frames takes: about 190 days of 1/60 s frames, far past any run and far from a wrap.

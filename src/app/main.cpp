@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "app/RegisteredTypes.h"
+#include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 
 namespace {
@@ -40,8 +41,21 @@ int run(int argc, char** argv) {
     }
     if (!options->script.empty()) return game.runScript();
     if (!options->headless) {
-        // The desktop window is not built yet: run headless and say so.
-        std::fprintf(stderr, "twinform: the desktop window is not available in this build; running headless.\n");
+        engine::DesktopBackend desktop(options->desktop, game.contentDir(), options->frames);
+        if (desktop.open(error)) {
+            int rc = game.run(desktop);
+            return desktop.screenshotFailed() ? 1 : rc;
+        }
+        if (!desktop.noDisplay()) {
+            std::fprintf(stderr, "twinform: %s\n", error.c_str());
+            return 1;
+        }
+        if (!options->desktop.screenshot.empty()) {
+            std::fprintf(stderr, "twinform: %s: a screenshot needs a display (SDL_VIDEODRIVER=offscreen renders without one)\n",
+                         error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "twinform: %s; running headless.\n", error.c_str());
     }
     engine::HeadlessBackend backend;
     backend.setPaced(options->frames < 0);

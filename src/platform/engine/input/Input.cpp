@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/input/InputState.h"
+#include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
 
@@ -135,6 +136,9 @@ void Input::pushMouseButtonDown(int b) { pushKind(InputEvent::Kind::MouseButtonD
 void Input::pushMouseButtonUp(int b) { pushKind(InputEvent::Kind::MouseButtonUp, b); }
 std::size_t Input::queuedEvents() { return inputState().queue.size(); }
 
-void Input::reset() { inputState() = detail::InputState{}; }
+void Input::reset() {
+    inputState() = detail::InputState{};
+    VirtualAxes::clear();
+}
 
 }  // namespace engine

@@ -12,12 +12,38 @@
 
 namespace engine {
 
+// Printable keys are their lower-case ASCII character ('w' is 119, '1' is 49); the others below.
 namespace KeyCode {
+constexpr int None = 0;
 constexpr int Backspace = 8;
 constexpr int Tab = 9;
 constexpr int Return = 13;
 constexpr int Escape = 27;
 constexpr int Space = 32;
+constexpr int Delete = 127;
+constexpr int Keypad0 = 256;  // Keypad0 + n for the keypad's digits
+constexpr int KeypadPeriod = 266;
+constexpr int KeypadDivide = 267;
+constexpr int KeypadMultiply = 268;
+constexpr int KeypadMinus = 269;
+constexpr int KeypadPlus = 270;
+constexpr int KeypadEnter = 271;
+constexpr int UpArrow = 273;
+constexpr int DownArrow = 274;
+constexpr int RightArrow = 275;
+constexpr int LeftArrow = 276;
+constexpr int Insert = 277;
+constexpr int Home = 278;
+constexpr int End = 279;
+constexpr int PageUp = 280;
+constexpr int PageDown = 281;
+constexpr int F1 = 282;  // F1 + n - 1 up to F15
+constexpr int RightShift = 303;
+constexpr int LeftShift = 304;
+constexpr int RightControl = 305;
+constexpr int LeftControl = 306;
+constexpr int RightAlt = 307;
+constexpr int LeftAlt = 308;
 }  // namespace KeyCode
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -62,7 +88,7 @@ public:
     static void pushMouseButtonUp(int button);
     static std::size_t queuedEvents();
 
-    // Forgets every key, button, pointer and queued event (a new world, tests).
+    // Forgets every key, button, pointer, virtual axis and queued event (a new world, tests).
     static void reset();
 };
 

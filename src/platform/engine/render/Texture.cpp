@@ -14,6 +14,7 @@ bool Texture::setImage(Image image) {
     std::size_t want = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
     if (image.pixels.size() != want) return false;
     image_ = std::move(image);
+    ++revision_;
     return true;
 }
 

@@ -15,6 +15,8 @@ public:
     const Image& image() const { return image_; }
     // Replaces the pixels; false (and nothing changed) when the buffer does not hold width * height * 4 bytes.
     bool setImage(Image image);
+    // Rises with every change of the pixels, so a renderer knows when to upload them again.
+    unsigned revision() const { return revision_; }
     // A w x h texture of one colour (placeholders, tests).
     static Texture* createSolid(std::string name, int w, int h, Color c);
 
@@ -26,6 +28,7 @@ public:
 
 private:
     Image image_;
+    unsigned revision_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The game on a desktop: an SDL2 window with an OpenGL 3.3 core context, the renderers for the 3D frame and
+// the UI, keyboard, mouse and game controllers through the control table, sound through SDL2_mixer, and links
+// through the system's opener.
+//
+// Without a display, open() fails with noDisplay() set, so the program can say so and run headless. SDL's
+// offscreen driver (SDL_VIDEODRIVER=offscreen) counts as a display when asked for by name: it renders for real
+// without one (tests, screenshots on a server). The frame is measured in real time, capped by the frame-rate
+// cap; a screenshot run steps 1/60 s per frame so its picture does not depend on the machine's speed.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/backends/desktop/DesktopInput.h"
+#include "platform/backends/desktop/DesktopOptions.h"
+#include "platform/backends/desktop/GlTextureCache.h"
+#include "platform/backends/desktop/InputBindings.h"
+#include "platform/backends/desktop/MixerAudioOutput.h"
+#include "platform/backends/desktop/SceneRenderer.h"
+#include "platform/backends/desktop/SystemLinkOpener.h"
+#include "platform/backends/desktop/UiRenderer.h"
+#include "platform/engine/app/Backend.h"
+#include "platform/engine/image/Image.h"
+
+namespace engine {
+
+class DesktopBackend : public Backend {
+public:
+    // `frames` is the run's frame count (the screenshot is taken at the last one); -1 for none.
+    DesktopBackend(DesktopOptions options, std::string contentDir, long long frames = -1);
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    const char* name() const override { return "desktop"; }
+    // Opens once; later calls answer as the first did.
+    bool open(std::string& error) override;
+    bool noDisplay() const { return noDisplay_; }
+    double nextFrameStep() override;
+    bool pollEvents(World& world) override;
+    void present(World& world) override;
+    LinkOpener* linkOpener() override { return &links_; }
+
+    // Draws the world into the back buffer without showing it (present() does this, then swaps).
+    void renderFrame(World& world);
+    // The back buffer's pixels as an image (top row first); call after renderFrame.
+    Image readPixels() const;
+    // A screenshot run that could not write its file (the program then exits with an error).
+    bool screenshotFailed() const { return screenshotFailed_; }
+
+    int width() const { return drawW_; }
+    int height() const { return drawH_; }
+    SDL_Window* window() const { return window_; }
+    DesktopInput& input() { return input_; }
+    InputBindings& bindings() { return bindings_; }
+    MixerAudioOutput& audio() { return *audio_; }
+    SceneRenderer& sceneRenderer() { return *scene_; }
+    UiRenderer& uiRenderer() { return *ui_; }
+    bool vsyncOn() const { return vsyncApplied_ == 1; }
+    int fpsCap() const;
+
+private:
+    void updateSize();
+    void applySettings();
+    void applyCursor();
+
+    DesktopOptions options_;
+    std::string contentDir_;
+    long long frames_;
+    bool opened_ = false;
+    bool openResult_ = false;
+    std::string openError_;
+    bool noDisplay_ = false;
+    bool videoInited_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    int drawW_ = 1, drawH_ = 1;
+    bool focused_ = true;
+    bool relativeMode_ = false;
+    int cursorShown_ = -1;
+    int vsyncApplied_ = -1;
+
+    // GL objects go before the context does (see the destructor).
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    InputBindings bindings_;
+    DesktopInput input_{bindings_};
+    std::unique_ptr<MixerAudioOutput> audio_;
+    SystemLinkOpener links_;
+
+    std::chrono::steady_clock::time_point lastFrame_{};
+    bool firstFrame_ = true;
+    double lastStep_ = 1.0 / 60.0;
+    long long presented_ = 0;
+    bool screenshotFailed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The window's command-line options. Vsync and the frame-rate cap given here win for the run; without them
+// the stored settings apply ("Display.VSync" 1/0, default on; "Display.FpsCap", 0 or absent for none), which
+// the settings panel writes and the window follows while it runs.
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct DesktopOptions {
+    static constexpr const char* kVsyncKey = "Display.VSync";
+    static constexpr const char* kFpsCapKey = "Display.FpsCap";
+    static constexpr int kMaxFpsCap = 1000;
+
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::optional<bool> vsync;
+    std::optional<int> fpsCap;
+    std::string screenshot;  // with a frame count: save the last frame there as PNG
+
+    enum class Parse { NotMine, Taken, Error };
+    // Reads the option at argv[i] (and its value, moving i past it) when it is one of the window's.
+    static Parse parseArgument(DesktopOptions& o, int& i, int argc, const char* const* argv, std::string& error);
+    // Lines for the program's help text.
+    static const char* usageLines();
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// GPU copies of the engine's meshes (positions, normals, texture coordinates, indices), made on first use and
+// again when a mesh's vertex data is replaced. Keyed by weak handle like the texture cache.
+
+#include <cstddef>
+#include <unordered_map>
+
+#include "platform/backends/desktop/GlHeaders.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/render/Mesh.h"
+
+namespace engine {
+
+class GlMeshCache {
+public:
+    struct Buffers {
+        GLuint vao = 0;
+        GLsizei indexCount = 0;
+        // A sphere around the vertices, in the mesh's own units (culling).
+        Vec3 centre;
+        float radius = 0;
+    };
+
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // Empty buffers (indexCount 0) for a mesh without triangles.
+    Buffers get(const Mesh& mesh);
+    void prune();
+
+private:
+    struct Entry {
+        ObjectRef ref;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        Vec3 centre;
+        float radius = 0;
+        // What the upload was made from: a regenerated mesh changes at least one of these.
+        const void* positions = nullptr;
+        std::size_t vertexCount = 0;
+        std::size_t indices = 0;
+    };
+    void upload(Entry& e, const Mesh& mesh);
+    std::unordered_map<const WeakBlock*, Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "platform/backends/desktop/InputBindings.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/backends/desktop/DesktopKeys.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/prefs/Prefs.h"
+
+namespace engine {
+
+namespace {
+using Out = ControlOutput;
+
+std::vector<ControlAction> defaultTable() {
+    return {
+        {"move forward", {'w', KeyCode::UpArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_UP}, {Out::move({0, 1})}},
+        {"move back", {'s', KeyCode::DownArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}, {Out::move({0, -1})}},
+        {"move left", {'a', KeyCode::LeftArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {Out::move({-1, 0})}},
+        {"move right", {'d', KeyCode::RightArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, {Out::move({1, 0})}},
+        {"fire", {}, {0}, {InputBindings::kRightTrigger}, {Out::virtualButton("fire"), Out::mouseButton(0)}},
+        {"jet fire", {KeyCode::Space}, {}, {SDL_CONTROLLER_BUTTON_A}, {Out::virtualButton("space")}},
+        {"change weapon", {'q'}, {}, {SDL_CONTROLLER_BUTTON_Y}, {Out::virtualButton("weapon")}},
+        {"switch form", {'f'}, {}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, {Out::virtualButton("switch")}},
+        {"reload", {'r'}, {}, {SDL_CONTROLLER_BUTTON_X}, {Out::virtualButton("reload")}},
+        {"pause", {KeyCode::Escape, 'p'}, {}, {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B},
+         {Out::key(KeyCode::Escape)}},
+    };
+}
+
+bool producible(int code) { return code != KeyCode::None && DesktopKeys::toSdl(code) != SDLK_UNKNOWN; }
+
+template <typename Pick>
+std::vector<const ControlAction*> having(const std::vector<ControlAction>& all, int value, Pick pick) {
+    std::vector<const ControlAction*> out;
+    for (const auto& a : all) {
+        const auto& list = pick(a);
+        if (std::find(list.begin(), list.end(), value) != list.end()) out.push_back(&a);
+    }
+    return out;
+}
+}  // namespace
+
+InputBindings::InputBindings() : actions_(defaultTable()) {}
+
+const ControlAction* InputBindings::find(std::string_view control) const {
+    for (const auto& a : actions_)
+        if (a.name == control) return &a;
+    return nullptr;
+}
+
+ControlAction* InputBindings::findMutable(std::string_view control) {
+    for (auto& a : actions_)
+        if (a.name == control) return &a;
+    return nullptr;
+}
+
+std::vector<const ControlAction*> InputBindings::forKey(int code) const {
+    return having(actions_, code, [](const ControlAction& a) -> const std::vector<int>& { return a.keys; });
+}
+std::vector<const ControlAction*> InputBindings::forMouseButton(int b) const {
+    return having(actions_, b, [](const ControlAction& a) -> const std::vector<int>& { return a.mouseButtons; });
+}
+std::vector<const ControlAction*> InputBindings::forPadButton(int b) const {
+    return having(actions_, b, [](const ControlAction& a) -> const std::vector<int>& { return a.padButtons; });
+}
+
+void InputBindings::store(const ControlAction& a) const {
+    std::string v;
+    for (int k : a.keys) v += (v.empty() ? "" : ",") + std::to_string(k);
+    Prefs::setString(kPrefsPrefix + a.name, v);
+}
+
+bool InputBindings::rebind(std::string_view control, const std::vector<int>& keys) {
+    ControlAction* target = findMutable(control);
+    if (!target) return false;
+    if (!std::all_of(keys.begin(), keys.end(), producible)) return false;
+    for (auto& a : actions_) {
+        if (&a == target) continue;
+        auto before = a.keys.size();
+        std::erase_if(a.keys, [&](int k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); });
+        if (a.keys.size() != before) store(a);
+    }
+    target->keys.clear();
+    for (int k : keys)
+        if (std::find(target->keys.begin(), target->keys.end(), k) == target->keys.end()) target->keys.push_back(k);
+    store(*target);
+    return true;
+}
+
+void InputBindings::load() {
+    for (auto& a : actions_) {
+        const std::string key = kPrefsPrefix + a.name;
+        if (!Prefs::hasKey(key)) continue;
+        std::string v = Prefs::getString(key);
+        std::vector<int> keys;
+        bool ok = true;
+        std::size_t at = 0;
+        while (ok && at < v.size()) {
+            std::size_t comma = v.find(',', at);
+            std::string_view part(v.data() + at, (comma == std::string::npos ? v.size() : comma) - at);
+            int code = 0;
+            auto r = std::from_chars(part.data(), part.data() + part.size(), code);
+            ok = r.ec == std::errc() && r.ptr == part.data() + part.size() && producible(code);
+            if (ok) keys.push_back(code);
+            at = comma == std::string::npos ? v.size() : comma + 1;
+        }
+        if (!ok) continue;
+        // A stored key takes the key from the control that has it by default.
+        for (auto& other : actions_)
+            if (&other != &a)
+                std::erase_if(other.keys, [&](int k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); });
+        a.keys = keys;
+    }
+}
+
+void InputBindings::resetToDefaults() {
+    actions_ = defaultTable();
+    for (const auto& a : actions_) Prefs::deleteKey(kPrefsPrefix + a.name);
+}
+
+std::string InputBindings::keyNames(std::string_view control) const {
+    const ControlAction* a = find(control);
+    if (!a) return {};
+    std::string out;
+    for (int k : a->keys) out += (out.empty() ? "" : ", ") + DesktopKeys::name(k);
+    return out;
+}
+
+}  // namespace engine

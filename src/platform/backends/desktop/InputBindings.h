@@ -1,0 +1,75 @@
+#pragma once
+// The desktop's control table: which keys, mouse buttons and gamepad buttons stand for which control of the
+// game, and what each control does in the engine. A control's outputs are the names the touch controls use
+// (virtual buttons such as "space", the "move" axis of the joystick) or plain engine keys and mouse buttons, so
+// the on-screen rig and the desktop drive the same names: when a kit listens to a name, the desktop's keys
+// reach it without a change here.
+//
+// Keys are rebindable; a control's keys are stored in the settings store under "Controls.<control>" as
+// engine key codes ("119,273"), so a rebinding survives restarts. A key belongs to one control at a time.
+// Keyboard keys and mouse buttons always reach the engine as themselves too (Input::getKey, getMouseButton).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math/Vector.h"
+
+namespace engine {
+
+struct ControlOutput {
+    enum class Kind { VirtualButton, Key, MouseButton, Move };
+    Kind kind = Kind::VirtualButton;
+    std::string name;  // VirtualButton
+    int code = 0;      // Key, MouseButton
+    Vec2 direction;    // Move: this control's share of the "move" axis
+
+    static ControlOutput virtualButton(std::string n) { return {Kind::VirtualButton, std::move(n), 0, {}}; }
+    static ControlOutput key(int c) { return {Kind::Key, {}, c, {}}; }
+    static ControlOutput mouseButton(int b) { return {Kind::MouseButton, {}, b, {}}; }
+    static ControlOutput move(Vec2 d) { return {Kind::Move, {}, 0, d}; }
+};
+
+struct ControlAction {
+    std::string name;
+    std::vector<int> keys;          // engine key codes
+    std::vector<int> mouseButtons;  // 0 left, 1 right, 2 middle
+    std::vector<int> padButtons;    // SDL game-controller buttons, or kLeftTrigger / kRightTrigger
+    std::vector<ControlOutput> outputs;
+};
+
+class InputBindings {
+public:
+    // The triggers are axes on a game controller; past half way they count as these buttons.
+    static constexpr int kLeftTrigger = 100;
+    static constexpr int kRightTrigger = 101;
+    static constexpr const char* kPrefsPrefix = "Controls.";
+
+    // The default table (see the README's controls table).
+    InputBindings();
+
+    const std::vector<ControlAction>& actions() const { return actions_; }
+    const ControlAction* find(std::string_view control) const;
+
+    // The controls a key, mouse button or pad button belongs to.
+    std::vector<const ControlAction*> forKey(int code) const;
+    std::vector<const ControlAction*> forMouseButton(int button) const;
+    std::vector<const ControlAction*> forPadButton(int button) const;
+
+    // Gives a control these keys (taken away from any other control) and stores them. False for an unknown
+    // control or a key code the desktop cannot produce.
+    bool rebind(std::string_view control, const std::vector<int>& keys);
+    // Reads stored keys (stored entries that do not parse are left at their defaults).
+    void load();
+    // Back to the default keys; stored entries are removed.
+    void resetToDefaults();
+    // The keys of a control as names ("W, Up"); "" when it has none or does not exist.
+    std::string keyNames(std::string_view control) const;
+
+private:
+    ControlAction* findMutable(std::string_view control);
+    void store(const ControlAction& a) const;
+    std::vector<ControlAction> actions_;
+};
+
+}  // namespace engine

@@ -1,0 +1,616 @@
+#include "platform/backends/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshFilter.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/world/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxDirectional = 2;
+constexpr int kMaxPoint = 8;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// Light and fog are worked out per vertex: the rasteriser is software, and a fragment that only samples and
+// multiplies keeps a mission at full frame rate. Faceted shading takes one vertex's light for the whole
+// triangle (flat interpolation), which is what gives primitive models their low-poly look.
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvRect;
+uniform int uMode;  // 0 lit and faceted, 1 lit and smooth, 2 unlit
+uniform vec3 uCamPos;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDir[2];
+uniform vec3 uDirColor[2];
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform vec2 uFogRange;
+flat out vec3 vLightFlat;
+out vec3 vLight;
+out vec3 vPoints;
+out float vFog;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 light = vec3(1.0);
+    vec3 points = vec3(0.0);
+    if (uMode != 2) {
+        vec3 n = normalize(uNormalMat * aNormal);
+        light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - w.xyz;
+            float dist = length(d);
+            float a = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+            points += uPointColor[i] * (a * a) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+        }
+    }
+    // Facets come from the sun and the sky; a lamp's pool of light stays round.
+    vLightFlat = light;
+    vLight = light;
+    vPoints = points;
+    vFog = uFogRange.y > uFogRange.x
+               ? clamp((uFogRange.y - length(uCamPos - w.xyz)) / (uFogRange.y - uFogRange.x), 0.0, 1.0)
+               : 1.0;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Compiled twice: with TEXTURED for materials with a main texture, without for plain colours (most of the
+// game's models), which then never sample at all.
+const char* kLitFragment = R"(
+flat in vec3 vLightFlat;
+in vec3 vLight;
+in vec3 vPoints;
+in float vFog;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+#ifdef TEXTURED
+    vec4 albedo = uColor * texture(uTex, vUv);
+#else
+    vec4 albedo = uColor;
+#endif
+    vec3 col = albedo.rgb * ((uMode == 0 ? vLightFlat : vLight) + vPoints);
+    oColor = vec4(mix(uFogColor, col, vFog), albedo.a);
+}
+)";
+
+// The sky's gradient is worked out at the points of a coarse grid over the screen and blended between them:
+// the same picture as per pixel for a gradient this smooth, at a fraction of the cost.
+const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec3 vColor;
+out vec3 vDir;
+void main() {
+    vec3 dir = normalize(uForward + uRight * aNdc.x + uUp * aNdc.y);
+    vDir = dir;
+    if (dir.y >= 0.0)
+        vColor = mix(uHorizon, uZenith, pow(dir.y, 0.55));
+    else
+        vColor = mix(uHorizon, uGround, pow(-dir.y, 0.35));
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
+// A sky material's main texture, as a panorama around the camera.
+const char* kPanoramaFragment = R"(#version 330 core
+in vec3 vDir;
+uniform sampler2D uTex;
+uniform vec3 uTint;
+out vec4 oColor;
+void main() {
+    vec3 dir = normalize(vDir);
+    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265 + 0.5;
+    oColor = vec4(texture(uTex, vec2(u, v)).rgb * uTint, 1.0);
+}
+)";
+
+constexpr int kSkyCells = 16;
+
+const char* kDiscVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vPos;
+void main() {
+    vPos = aPos;
+    gl_Position = uViewProj * uModel * vec4(aPos.x, 0.0, aPos.y, 1.0);
+}
+)";
+
+const char* kDiscFragment = R"(#version 330 core
+in vec2 vPos;
+uniform float uStrength;
+out vec4 oColor;
+void main() {
+    float r2 = dot(vPos, vPos);
+    float a = uStrength * pow(clamp(1.0 - r2, 0.0, 1.0), 1.5);
+    oColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+Color mixColor(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+float maxScale(const gl::Mat4& m) {
+    float best = 0;
+    for (int c = 0; c < 3; ++c) {
+        float l = std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+        best = std::max(best, l);
+    }
+    return best;
+}
+
+}  // namespace
+
+struct SceneRenderer::FrameLights {
+    int dirCount = 0;
+    float dirDir[kMaxDirectional * 3] = {};
+    float dirColor[kMaxDirectional * 3] = {};
+    std::vector<Light*> points;
+};
+
+struct SceneRenderer::Draw {
+    GlMeshCache::Buffers buffers;
+    gl::Mat4 model;
+    Color color;
+    GLuint texture = 0;
+    bool textured = false;
+    int mode = 0;
+    bool cull = true;
+    float uvRect[4] = {0, 0, 1, 1};
+    float distance = 0;
+    int sortingOrder = 0;
+    Vec3 centre;  // world bounding sphere
+    float radius = 0;
+};
+
+SceneRenderer::~SceneRenderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (discVbo_) glDeleteBuffers(1, &discVbo_);
+    if (discVao_) glDeleteVertexArrays(1, &discVao_);
+}
+
+bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
+    textures_ = &textures;
+    const std::string plain = std::string("#version 330 core\n") + kLitFragment;
+    const std::string textured = std::string("#version 330 core\n#define TEXTURED 1\n") + kLitFragment;
+    if (!lit_.build(kLitVertex, plain.c_str(), error)) return false;
+    if (!litTextured_.build(kLitVertex, textured.c_str(), error)) return false;
+    if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
+    if (!panorama_.build(kSkyVertex, kPanoramaFragment, error)) return false;
+    if (!disc_.build(kDiscVertex, kDiscFragment, error)) return false;
+    std::vector<float> grid;
+    for (int j = 0; j < kSkyCells; ++j)
+        for (int i = 0; i < kSkyCells; ++i) {
+            float x0 = -1 + 2.0f * i / kSkyCells, x1 = -1 + 2.0f * (i + 1) / kSkyCells;
+            float y0 = -1 + 2.0f * j / kSkyCells, y1 = -1 + 2.0f * (j + 1) / kSkyCells;
+            grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        }
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(emptyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &discVao_);
+    glGenBuffers(1, &discVbo_);
+    glBindVertexArray(discVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, discVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::render(World& world, int width, int height) {
+    lastDraws_ = 0;
+    glViewport(0, 0, width, height);
+    std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    FrameLights lights;
+    struct Directional {
+        Vec3 dir;
+        Color color;
+        float strength;
+    };
+    std::vector<Directional> dirs;
+    for (Light* l : world.findObjectsOfType<Light>()) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        if (l->type == LightType::Directional) {
+            Color c = l->color;
+            dirs.push_back({l->transform().forward().normalized(), {c.r * l->intensity, c.g * l->intensity, c.b * l->intensity, 1},
+                            l->intensity * (c.r + c.g + c.b)});
+        } else {
+            lights.points.push_back(l);
+        }
+    }
+    std::stable_sort(dirs.begin(), dirs.end(), [](const Directional& a, const Directional& b) { return a.strength > b.strength; });
+    lights.dirCount = std::min<int>(kMaxDirectional, static_cast<int>(dirs.size()));
+    for (int i = 0; i < lights.dirCount; ++i) {
+        lights.dirDir[i * 3] = dirs[i].dir.x;
+        lights.dirDir[i * 3 + 1] = dirs[i].dir.y;
+        lights.dirDir[i * 3 + 2] = dirs[i].dir.z;
+        lights.dirColor[i * 3] = dirs[i].color.r;
+        lights.dirColor[i * 3 + 1] = dirs[i].color.g;
+        lights.dirColor[i * 3 + 2] = dirs[i].color.b;
+    }
+    bool first = true;
+    for (Camera* cam : cameras) {
+        CameraClearFlags flags = cam->clearFlags;
+        // The first camera always starts from a cleared frame: the last frame's pixels are no background.
+        if (first && (flags == CameraClearFlags::Depth || flags == CameraClearFlags::Nothing))
+            flags = CameraClearFlags::SolidColor;
+        glDepthMask(GL_TRUE);
+        if (flags == CameraClearFlags::SolidColor) {
+            Color bg = cam->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::Depth) {
+            // The sky covers every pixel: clearing the colour first would only write the frame twice.
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        drawCamera(world, *cam, width, height, lights);
+        first = false;
+    }
+    if (++frames_ % 300 == 0) {
+        meshes_.prune();
+        textures_->prune();
+    }
+}
+
+void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height, const FrameLights& lights) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const float nearPlane = std::max(cam.nearClipPlane, 1e-3f);
+    const float farPlane = std::max(cam.farClipPlane, nearPlane * 1.01f);
+    const Vec3 camPos = cam.transform().position();
+    const Quat camRot = cam.transform().rotation();
+    const gl::Mat4 view = gl::Mat4::view(camPos, camRot);
+    const gl::Mat4 viewProj = gl::Mat4::perspective(cam.fieldOfView, aspect, nearPlane, farPlane) * view;
+    const float tanY = std::tan(cam.fieldOfView * 0.5f * kDegToRad), tanX = tanY * aspect;
+
+    // Sky colours: the sky material's colour (or the camera's background) at the zenith, paler at the horizon.
+    Material* skyMat = RenderSettings::skybox();
+    Color zenith = skyMat ? skyMat->color : cam.backgroundColor;
+    zenith.a = 1;
+    Color horizon = mixColor(zenith, Color::white(), 0.45f);
+    Color ground = mixColor(zenith, Color{0.25f, 0.24f, 0.22f, 1}, 0.7f);
+
+    // Fog: the scene's own, else a fade into the sky over the last stretch before the far plane, so the
+    // world's edge never shows as a hard line.
+    Color fogColor = cam.clearFlags == CameraClearFlags::Skybox ? horizon : cam.backgroundColor;
+    float fogStart = farPlane * 0.7f, fogEnd = farPlane * 0.98f;
+    if (RenderSettings::fog()) {
+        fogColor = RenderSettings::fogColor();
+        fogStart = RenderSettings::fogStartDistance();
+        fogEnd = RenderSettings::fogEndDistance();
+    }
+
+    // Gather what this camera sees.
+    auto visible = [&](Draw& d) {
+        const gl::Mat4& model = d.model;
+        d.centre = model.transformPoint(d.buffers.centre);
+        Vec3 c = view.transformPoint(d.centre);
+        float r = d.radius = d.buffers.radius * maxScale(model);
+        d.distance = c.z;
+        if (c.z + r < nearPlane || c.z - r > farPlane) return false;
+        auto outside = [&](float a, float t) {  // the plane a = z * t, normalised
+            return (a - c.z * t) / std::sqrt(1 + t * t) > r;
+        };
+        return !(outside(c.x, tanX) || outside(-c.x, tanX) || outside(c.y, tanY) || outside(-c.y, tanY));
+    };
+    std::vector<Draw> opaque, transparent;
+    for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
+        if (!mr->isActiveAndEnabled()) continue;
+        auto* mf = mr->gameObject()->getComponent<MeshFilter>();
+        Mesh* mesh = mf ? mf->mesh.get() : nullptr;
+        if (!mesh || mesh->indices.empty()) continue;
+        Draw d;
+        d.buffers = meshes_.get(*mesh);
+        if (d.buffers.indexCount == 0) continue;
+        d.model = gl::Mat4::localToWorld(mr->transform());
+        if (!visible(d)) continue;
+        Material* m = mr->material();
+        d.color = m ? m->color : Color::white();
+        Texture* main = m ? m->mainTexture.get() : nullptr;
+        d.textured = main != nullptr;
+        d.texture = textures_->get(main);
+        const std::string shader = m ? m->shader : std::string();
+        d.mode = shader.rfind("Unlit", 0) == 0 ? 2 : contains(shader, "Smooth") ? 1 : 0;
+        bool blended = d.color.a < 0.999f || contains(shader, "Transparent") || contains(shader, "Fade");
+        (blended ? transparent : opaque).push_back(d);
+    }
+    Mesh* quad = Mesh::builtin(PrimitiveType::Quad);
+    GlMeshCache::Buffers quadBuffers = meshes_.get(*quad);
+    for (SpriteRenderer* sr : world.findObjectsOfType<SpriteRenderer>()) {
+        if (!sr->isActiveAndEnabled()) continue;
+        Sprite* sp = sr->sprite.get();
+        if (!sp) continue;
+        Vec2 size = sp->worldSize();
+        Draw d;
+        d.buffers = quadBuffers;
+        d.model = gl::Mat4::localToWorld(sr->transform()) *
+                  gl::Mat4::translation({(0.5f - sp->pivot.x) * size.x, (0.5f - sp->pivot.y) * size.y, 0}) *
+                  gl::Mat4::scale({size.x * (sr->flipX ? -1.0f : 1.0f), size.y * (sr->flipY ? -1.0f : 1.0f), 1});
+        if (!visible(d)) continue;
+        d.color = sr->color;
+        if (Material* m = sr->material.get()) {
+            d.color = {d.color.r * m->color.r, d.color.g * m->color.g, d.color.b * m->color.b, d.color.a * m->color.a};
+        }
+        d.texture = textures_->get(sp->texture.get());
+        d.textured = true;
+        Rect uv = sp->uvRect();
+        d.uvRect[0] = uv.x;
+        d.uvRect[1] = uv.y;
+        d.uvRect[2] = uv.width;
+        d.uvRect[3] = uv.height;
+        d.mode = 2;
+        d.cull = false;
+        d.sortingOrder = sr->sortingOrder;
+        transparent.push_back(d);
+    }
+
+    // The point lights nearest the camera.
+    std::vector<std::pair<float, Light*>> nearLights;
+    for (Light* l : lights.points) nearLights.emplace_back((l->transform().position() - camPos).length() - l->range, l);
+    std::stable_sort(nearLights.begin(), nearLights.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    float pointPos[kMaxPoint * 4] = {}, pointCol[kMaxPoint * 3] = {};
+    const int pointCount = std::min<int>(kMaxPoint, static_cast<int>(nearLights.size()));
+    for (int i = 0; i < pointCount; ++i) {
+        Light* l = nearLights[i].second;
+        Vec3 p = l->transform().position();
+        pointPos[i * 4] = p.x;
+        pointPos[i * 4 + 1] = p.y;
+        pointPos[i * 4 + 2] = p.z;
+        pointPos[i * 4 + 3] = std::max(l->range, 1e-3f);
+        pointCol[i * 3] = l->color.r * l->intensity;
+        pointCol[i * 3 + 1] = l->color.g * l->intensity;
+        pointCol[i * 3 + 2] = l->color.b * l->intensity;
+    }
+    const Color amb = RenderSettings::ambientLight();
+    for (GlProgram* prog : {&lit_, &litTextured_}) {
+        GlProgram& p = *prog;
+        p.use();
+        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+        glUniform3f(p.uniform("uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(p.uniform("uSkyAmbient"), amb.r, amb.g, amb.b);
+        glUniform3f(p.uniform("uGroundAmbient"), amb.r * 0.55f, amb.g * 0.5f, amb.b * 0.45f);
+        glUniform1i(p.uniform("uDirCount"), lights.dirCount);
+        glUniform3fv(p.uniform("uDirDir"), kMaxDirectional, lights.dirDir);
+        glUniform3fv(p.uniform("uDirColor"), kMaxDirectional, lights.dirColor);
+        glUniform1i(p.uniform("uPointCount"), 0);
+        glUniform3f(p.uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+        glUniform2f(p.uniform("uFogRange"), fogStart, fogEnd);
+        glUniform1i(p.uniform("uTex"), 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+
+    struct Locations {
+        GLint model, normal, color, mode, uv, pointCount, pointPos, pointColor;
+        unsigned lightMask;  // the point lights last given to this program
+    };
+    auto locationsOf = [](GlProgram& p) {
+        return Locations{p.uniform("uModel"), p.uniform("uNormalMat"), p.uniform("uColor"), p.uniform("uMode"),
+                         p.uniform("uUvRect"), p.uniform("uPointCount"), p.uniform("uPointPos"),
+                         p.uniform("uPointColor"), 0u};
+    };
+    Locations plainLoc = locationsOf(lit_), texturedLoc = locationsOf(litTextured_);
+    // Each model is lit only by the point lights whose range reaches it: most of a mission's models by none.
+    auto lightsFor = [&](const Draw& d) {
+        unsigned mask = 0;
+        if (d.mode == 2) return mask;
+        for (int i = 0; i < pointCount; ++i) {
+            Vec3 lp{pointPos[i * 4], pointPos[i * 4 + 1], pointPos[i * 4 + 2]};
+            if ((lp - d.centre).length() < pointPos[i * 4 + 3] + d.radius) mask |= 1u << i;
+        }
+        return mask;
+    };
+    GlProgram* bound = nullptr;
+    GLuint boundTexture = 0, boundVao = 0;
+    auto issue = [&](const Draw& d) {
+        GlProgram* want = d.textured ? &litTextured_ : &lit_;
+        if (want != bound) (bound = want)->use();
+        Locations& loc = d.textured ? texturedLoc : plainLoc;
+        if (unsigned mask = lightsFor(d); mask != loc.lightMask) {
+            float pos[kMaxPoint * 4], col[kMaxPoint * 3];
+            int n = 0;
+            for (int i = 0; i < pointCount; ++i)
+                if (mask & (1u << i)) {
+                    std::copy_n(pointPos + i * 4, 4, pos + n * 4);
+                    std::copy_n(pointCol + i * 3, 3, col + n * 3);
+                    ++n;
+                }
+            glUniform1i(loc.pointCount, n);
+            if (n > 0) {
+                glUniform4fv(loc.pointPos, n, pos);
+                glUniform3fv(loc.pointColor, n, col);
+            }
+            loc.lightMask = mask;
+        }
+        glUniformMatrix4fv(loc.model, 1, GL_FALSE, d.model.m);
+        float nm[9];
+        d.model.normalMatrix(nm);
+        glUniformMatrix3fv(loc.normal, 1, GL_FALSE, nm);
+        glUniform4f(loc.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform1i(loc.mode, d.mode);
+        glUniform4fv(loc.uv, 1, d.uvRect);
+        if (d.textured && d.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = d.texture);
+        if (d.buffers.vao != boundVao) glBindVertexArray(boundVao = d.buffers.vao);
+        if (d.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, d.buffers.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++lastDraws_;
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Triangles wind so that their front faces turn clockwise on the screen (see GlMath.h on handedness).
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    // Front to back: the rasteriser skips hidden fragments early.
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+        if (a.textured != b.textured) return a.textured < b.textured;
+        return a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
+    });
+    for (const Draw& d : opaque) issue(d);
+
+    drawShadows(world, viewProj);
+    // The sky goes in after the opaque models, at the far plane, so only the pixels they left are shaded.
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        Texture* pano = skyMat ? skyMat->mainTexture.get() : nullptr;
+        GlProgram& sky = pano ? panorama_ : sky_;
+        sky.use();
+        Vec3 r = camRot * Vec3{tanX, 0, 0}, u = camRot * Vec3{0, tanY, 0}, f = camRot * Vec3{0, 0, 1};
+        glUniform3f(sky.uniform("uRight"), r.x, r.y, r.z);
+        glUniform3f(sky.uniform("uUp"), u.x, u.y, u.z);
+        glUniform3f(sky.uniform("uForward"), f.x, f.y, f.z);
+        glUniform3f(sky.uniform("uZenith"), zenith.r, zenith.g, zenith.b);
+        glUniform3f(sky.uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+        glUniform3f(sky.uniform("uGround"), ground.r, ground.g, ground.b);
+        glUniform3f(sky.uniform("uTint"), zenith.r, zenith.g, zenith.b);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_->get(pano));
+        glUniform1i(sky.uniform("uTex"), 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
+    }
+
+    bound = nullptr;
+    glBindVertexArray(boundVao = 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
+    });
+    for (const Draw& d : transparent) issue(d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawShadows(World& world, const gl::Mat4& viewProj) {
+    struct Disc {
+        Vec3 at;
+        float radius;
+        float strength;
+    };
+    std::vector<Disc> discs;
+    for (const std::string& tag : contactShadowTags) {
+        for (GameObject* go : world.findAllWithTag(tag)) {
+            if (!go->activeInHierarchy()) continue;
+            // The footprint: the object's visible renderers, from above.
+            Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+            bool any = false;
+            for (MeshRenderer* mr : go->getComponentsInChildren<MeshRenderer>()) {
+                if (!mr->isActiveAndEnabled()) continue;
+                auto* mf = mr->gameObject()->getComponent<MeshFilter>();
+                Mesh* mesh = mf ? mf->mesh.get() : nullptr;
+                if (!mesh) continue;
+                GlMeshCache::Buffers b = meshes_.get(*mesh);
+                gl::Mat4 model = gl::Mat4::localToWorld(mr->transform());
+                Vec3 c = model.transformPoint(b.centre);
+                float r = b.radius * maxScale(model) * 0.7f;
+                lo = {std::min(lo.x, c.x - r), std::min(lo.y, c.y - r), std::min(lo.z, c.z - r)};
+                hi = {std::max(hi.x, c.x + r), std::max(hi.y, c.y + r), std::max(hi.z, c.z + r)};
+                any = true;
+            }
+            if (!any) continue;
+            Vec3 centre = (lo + hi) * 0.5f;
+            float radius = std::max(hi.x - lo.x, hi.z - lo.z) * 0.5f;
+            // The ground below: the nearest collider that is not part of the object, else its own lowest point.
+            float groundY = lo.y;
+            for (const RaycastHit& h : Physics::raycastAll({centre.x, hi.y + 0.1f, centre.z}, {0, -1, 0}, 200.0f, false)) {
+                GameObject* hitObject = h.gameObject();
+                bool own = false;
+                for (GameObject* g = hitObject; g; g = g->parent())
+                    if (g == go) own = true;
+                if (own) continue;
+                groundY = h.point.y;
+                break;
+            }
+            float height = std::max(0.0f, lo.y - groundY);
+            float fade = 1.0f / (1.0f + height * 0.25f);
+            discs.push_back({{centre.x, groundY + 0.02f, centre.z}, radius * (1.0f + height * 0.05f), 0.5f * fade});
+        }
+    }
+    if (discs.empty()) return;
+    disc_.use();
+    glUniformMatrix4fv(disc_.uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    glBindVertexArray(discVao_);
+    for (const Disc& d : discs) {
+        gl::Mat4 model = gl::Mat4::translation(d.at) * gl::Mat4::scale({d.radius, 1, d.radius});
+        glUniformMatrix4fv(disc_.uniform("uModel"), 1, GL_FALSE, model.m);
+        glUniform1f(disc_.uniform("uStrength"), d.strength);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

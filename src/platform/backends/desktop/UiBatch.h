@@ -1,0 +1,52 @@
+#pragma once
+// Collects the UI's coloured, textured triangles in screen pixels and draws them in as few calls as the
+// texture and clip changes allow. A vertex either samples the bound image or takes its alpha from the glyph
+// atlas, so text and images share one batch.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/desktop/GlProgram.h"
+#include "platform/backends/desktop/GlyphAtlas.h"
+#include "platform/engine/math/Rect.h"
+
+namespace engine {
+
+class UiBatch {
+public:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float glyph;  // 1: alpha from the glyph atlas
+    };
+
+    UiBatch() = default;
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    bool init(std::string& error);
+    // Glyphs the atlas rasterises while the batch fills are uploaded before each draw that may use them.
+    void begin(int width, int height, GlyphAtlas* atlas);
+    void setImage(GLuint texture);
+    // Pixels outside the rectangle are left alone until the clip changes again; nullopt: no clip.
+    void setClip(std::optional<Rect> clip);
+    void triangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    void quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);  // a b c d around
+    void end();
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    void flush();
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint image_ = 0;
+    GlyphAtlas* atlas_ = nullptr;
+    std::optional<Rect> clip_;
+    int width_ = 1, height_ = 1;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Draws the UI canvases over the 3D frame: root canvases by sorting order, each tree parents first, siblings
+// in order (the same order the pointer's hit test uses, so what is drawn on top is what is hit). Images
+// draw their sprite (or a plain rectangle) tinted by their colour, filled images only their fill amount
+// (horizontal, vertical and the three radial kinds); texts are laid out with their rich-text tags; buttons,
+// sliders and scroll bars tint their graphic by state: normal, hovered, pressed or not interactable. A scroll
+// view's viewport clips its content.
+
+#include <string>
+
+#include "platform/backends/desktop/GlTextureCache.h"
+#include "platform/backends/desktop/GlyphAtlas.h"
+#include "platform/backends/desktop/TextLayout.h"
+#include "platform/backends/desktop/UiBatch.h"
+
+namespace engine {
+
+class World;
+
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+
+class UiRenderer {
+public:
+    enum class WidgetState { Normal, Hovered, Pressed, Disabled };
+
+    UiRenderer() = default;
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Needs a GL context. A missing font is not a failure: images still draw, `fontMessage` says why no text.
+    bool init(GlTextureCache& textures, std::string& error);
+    // The pointer hovers only while it is over the window and the cursor is free.
+    void render(World& world, int width, int height, bool pointerHovers);
+
+    bool hasFont() const { return atlas_.loaded(); }
+    const std::string& fontMessage() const { return fontMessage_; }
+    GlyphAtlas& atlas() { return atlas_; }
+    int lastDrawCalls() const { return batch_.drawCalls(); }
+
+    // The tint a widget's graphic gets in a state (multiplied with its colour).
+    static Color tint(Color c, WidgetState state);
+
+private:
+    void drawImage(const ui::Image& image, Rect screen, Color color);
+    void drawText(const ui::Text& text, Rect screen, float pixelsPerUnit);
+
+    GlTextureCache* textures_ = nullptr;
+    GlyphAtlas atlas_;
+    TextLayout layout_{atlas_};
+    UiBatch batch_;
+    std::string fontMessage_;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+// Keyboard, mouse and gamepad events reach the engine as the control table says, through the real SDL event
+// queue (gamepads through SDL's virtual joystick), and nothing stays held when the window loses focus.
+#include "platform/backends/desktop/DesktopInput.h"
+
+#include "platform/backends/desktop/DesktopKeys.h"
+#include "platform/engine/input/Cursor.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/VirtualAxes.h"
+#include "platform/engine/input/VirtualButtons.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/backends/desktop/DesktopRig.h"
+
+using namespace desktoptest;
+using engine::Input;
+using engine::VirtualAxes;
+using engine::VirtualButtons;
+namespace KeyCode = engine::KeyCode;
+
+namespace {
+
+// A game controller plugged in through SDL's virtual joystick: buttons and axes in SDL's controller order.
+class VirtualPad {
+public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index_, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index_);
+        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+    }
+    ~VirtualPad() {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        SDL_JoystickDetachVirtual(index_);
+    }
+    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
+    void axis(SDL_GameControllerAxis a, float v) {
+        SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(v * 32767));
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+}  // namespace
+
+TEST(DesktopInput, KeysReachTheEngineAsKeysAndAsTheirControlsOutputs) {
+    DesktopRig rig("CanvasUI");
+    rig.key(SDLK_w, true);
+    rig.key(SDLK_SPACE, true);
+    rig.frames();
+    EXPECT_TRUE(Input::getKey('w'));
+    EXPECT_TRUE(Input::getKeyDown('w'));
+    EXPECT_TRUE(VirtualButtons::getButtonDown("space"));
+    EXPECT_EQ(VirtualAxes::get("move").y, 1.0f);
+    EXPECT_EQ(VirtualAxes::get("move").x, 0.0f);
+    rig.key(SDLK_d, true);  // forward and right together: still one full deflection
+    rig.frames();
+    engine::Vec2 m = VirtualAxes::get("move");
+    EXPECT_NEAR(std::sqrt(m.x * m.x + m.y * m.y), 1.0f, 1e-5f);
+    EXPECT_GT(m.x, 0.5f);
+    rig.key(SDLK_w, false);
+    rig.key(SDLK_d, false);
+    rig.key(SDLK_SPACE, false);
+    rig.key(SDLK_p, true);  // pause: Escape for the game
+    rig.frames();
+    EXPECT_TRUE(Input::getKeyUp('w'));
+    EXPECT_TRUE(VirtualButtons::getButtonUp("space"));
+    EXPECT_EQ(VirtualAxes::get("move").y, 0.0f);
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::getKey('p'));
+}
+
+TEST(DesktopInput, LosingFocusReleasesEverythingWithoutTappingWhatThePointerIsOn) {
+    DesktopRig rig("CanvasUI");
+    int clicks = 0;
+    rig.object("/Canvas/ToggleButton")->getComponent<engine::ui::Button>()->onClick.addListener([&] { ++clicks; });
+    rig.frames();
+    engine::Vec2 at = rig.rectOf("/Canvas/ToggleButton").center();
+    rig.key(SDLK_a, true);
+    rig.key(SDLK_SPACE, true);
+    rig.mouseMove(at);
+    rig.mouseButton(at, true);
+    rig.frames();
+    ASSERT_TRUE(Input::getKey('a') && VirtualButtons::getButton("space") && Input::getMouseButton(0));
+    ASSERT_EQ(Input::touchCount(), 1);
+    rig.windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    rig.frames();
+    EXPECT_FALSE(Input::getKey('a'));
+    EXPECT_FALSE(VirtualButtons::getButton("space"));
+    EXPECT_FALSE(VirtualButtons::getButton("fire"));
+    EXPECT_FALSE(Input::getMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(VirtualAxes::get("move").x, 0.0f);
+    EXPECT_EQ(clicks, 0);
+    // The releases SDL sends later find nothing held, and nothing is pressed twice.
+    rig.mouseButton(at, false);
+    rig.key(SDLK_a, false);
+    rig.windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    rig.frames();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(Input::getKeyUp('a'));
+}
+
+TEST(DesktopInput, WhileTheCursorIsLockedTheMouseAimsInsteadOfPointing) {
+    DesktopRig rig("CanvasUI");
+    engine::Cursor::setLockState(engine::CursorLockMode::Locked);
+    engine::Cursor::setVisible(false);
+    rig.frames();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 12;
+    e.motion.yrel = -5;  // up on the screen
+    rig.push(e);
+    rig.frames();
+    EXPECT_EQ(VirtualAxes::get("aim").x, 12.0f);
+    EXPECT_EQ(VirtualAxes::get("aim").y, 5.0f);
+    rig.frames();
+    EXPECT_EQ(VirtualAxes::get("aim").x, 0.0f);  // one frame's movement
+    rig.mouseButton({100, 100}, true);
+    rig.frames();
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_TRUE(VirtualButtons::getButton("fire"));
+    EXPECT_EQ(Input::touchCount(), 0);  // no pointer on the UI
+    rig.mouseButton({100, 100}, false);
+    rig.frames();
+    EXPECT_FALSE(VirtualButtons::getButton("fire"));
+    engine::Cursor::reset();
+}
+
+TEST(DesktopInput, AGamepadDrivesTheSameControls) {
+    DesktopRig rig("CanvasUI");
+    VirtualPad pad;
+    engine::Cursor::setLockState(engine::CursorLockMode::Locked);
+    rig.frames(2);
+    ASSERT_EQ(rig.backend->input().controllerCount(), 1);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f);  // stick up: forward
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    pad.button(SDL_CONTROLLER_BUTTON_START, true);
+    rig.frames();
+    EXPECT_TRUE(VirtualButtons::getButton("space"));
+    EXPECT_GT(VirtualAxes::get("move").y, 0.99f);
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_TRUE(VirtualButtons::getButton("fire"));
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::Escape));
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 1.0f);
+    rig.frames();
+    EXPECT_NEAR(VirtualAxes::get("aim").x, engine::DesktopInput::kStickAimRate / 60.0f, 0.5f);
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0.1f);  // inside the dead zone
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+    pad.button(SDL_CONTROLLER_BUTTON_START, false);
+    rig.frames();
+    EXPECT_FALSE(VirtualButtons::getButton("space"));
+    EXPECT_EQ(VirtualAxes::get("move").y, 0.0f);
+    EXPECT_FALSE(Input::getMouseButton(0));
+    EXPECT_FALSE(Input::getKey(KeyCode::Escape));
+    engine::Cursor::reset();
+}
+
+TEST(DesktopInput, WithTheCursorFreeTheGamepadMovesThePointerAndATaps) {
+    DesktopRig rig("CanvasUI");
+    VirtualPad pad;
+    int clicks = 0;
+    rig.object("/Canvas/ToggleButton")->getComponent<engine::ui::Button>()->onClick.addListener([&] { ++clicks; });
+    rig.frames(2);
+    engine::Vec2 target = rig.rectOf("/Canvas/ToggleButton").center();
+    // Start the pointer at the screen's centre, then push the stick left until it reaches the button's column.
+    rig.mouseMove({320, target.y});
+    rig.frames();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -1.0f);
+    int guard = 0;
+    while (rig.backend->input().pointer().x > target.x + 20 && guard++ < 120) rig.frames();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f);
+    rig.frames();
+    ASSERT_LT(guard, 120);
+    EXPECT_TRUE(rig.rectOf("/Canvas/ToggleButton").contains(Input::pointerPosition()));
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    rig.frames();
+    EXPECT_FALSE(VirtualButtons::getButton("space"));  // a tap, not the jet's fire
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    rig.frames();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(DesktopInput, RebindingMovesAKeyToAnotherControlAndIsStored) {
+    DesktopRig rig("CanvasUI");
+    engine::InputBindings& b = rig.backend->bindings();
+    ASSERT_TRUE(b.rebind("jet fire", {'j', 'f'}));
+    EXPECT_EQ(engine::Prefs::getString("Controls.jet fire"), "106,102");
+    // 'f' belonged to the form switch: it is taken from there, and that is stored too.
+    EXPECT_TRUE(b.find("switch form")->keys.empty());
+    EXPECT_EQ(engine::Prefs::getString("Controls.switch form"), "");
+    EXPECT_EQ(b.keyNames("jet fire"), "J, F");
+    rig.key(SDLK_j, true);
+    rig.frames();
+    EXPECT_TRUE(VirtualButtons::getButton("space"));
+    rig.key(SDLK_j, false);
+    rig.key(SDLK_SPACE, true);
+    rig.frames();
+    EXPECT_FALSE(VirtualButtons::getButton("space"));
+    EXPECT_TRUE(Input::getKey(KeyCode::Space));  // the key itself still reaches the game
+
+    // A new run reads the stored keys.
+    engine::InputBindings next;
+    next.load();
+    EXPECT_EQ(next.keyNames("jet fire"), "J, F");
+    EXPECT_TRUE(next.find("switch form")->keys.empty());
+    EXPECT_FALSE(b.rebind("no such control", {'k'}));
+    EXPECT_FALSE(b.rebind("reload", {0x12345}));
+    next.resetToDefaults();
+    EXPECT_EQ(next.keyNames("jet fire"), "Space");
+    EXPECT_FALSE(engine::Prefs::hasKey("Controls.jet fire"));
+    // A stored value that does not parse leaves the default.
+    engine::Prefs::setString("Controls.reload", "114,banana");
+    engine::InputBindings third;
+    third.load();
+    EXPECT_EQ(third.keyNames("reload"), "R");
+}
+
+TEST(DesktopKeys, MapSdlKeysToTheEnginesCodesAndNames) {
+    struct Case {
+        SDL_Keycode sdl;
+        int code;
+        const char* name;
+    };
+    for (const Case& c : {Case{SDLK_w, 'w', "W"}, Case{SDLK_SPACE, KeyCode::Space, "Space"},
+                          Case{SDLK_ESCAPE, KeyCode::Escape, "Escape"}, Case{SDLK_UP, KeyCode::UpArrow, "Up"},
+                          Case{SDLK_LSHIFT, KeyCode::LeftShift, "Left Shift"}, Case{SDLK_F5, KeyCode::F1 + 4, "F5"},
+                          Case{SDLK_RETURN, KeyCode::Return, "Return"}, Case{SDLK_1, '1', "1"}}) {
+        EXPECT_EQ(engine::DesktopKeys::toEngine(c.sdl), c.code) << c.name;
+        EXPECT_EQ(engine::DesktopKeys::toSdl(c.code), c.sdl) << c.name;
+        EXPECT_EQ(engine::DesktopKeys::name(c.code), c.name);
+        EXPECT_EQ(engine::DesktopKeys::fromName(c.name), c.code) << c.name;
+    }
+    EXPECT_EQ(engine::DesktopKeys::toEngine(SDLK_AUDIOPLAY), KeyCode::None);
+    EXPECT_EQ(engine::DesktopKeys::fromName("no such key"), KeyCode::None);
+    EXPECT_EQ(engine::DesktopKeys::fromName("w"), 'w');
+}

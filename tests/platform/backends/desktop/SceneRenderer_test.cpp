@@ -1,0 +1,148 @@
+// The 3D frame, checked by its pixels: what the scene places in front of the camera must be drawn there, in
+// its material's colour, lit, fogged and grounded as the scene says.
+#include "platform/backends/desktop/SceneRenderer.h"
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/backends/desktop/DesktopRig.h"
+
+using namespace desktoptest;
+using engine::Camera;
+using engine::RenderSettings;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+Vec2 onScreen(Vec3 world) {
+    Vec3 s = Camera::main()->worldToScreenPoint(world);
+    return {s.x, s.y};
+}
+}  // namespace
+
+TEST(SceneRenderer, DrawsEachPrimitiveWhereTheCameraSeesItInItsMaterialColour) {
+    DesktopRig rig("Lit3D");
+    ASSERT_TRUE(rig.opened);
+    rig.frames(2);
+    Rgb cube = rig.at(onScreen({0, 1, -1}));  // the cube's front face
+    EXPECT_TRUE(reddish(cube)) << cube.r << " " << cube.g << " " << cube.b;
+    Rgb sphere = rig.at(onScreen({-4, 1, 1.2f}));
+    EXPECT_TRUE(greenish(sphere)) << sphere.r << " " << sphere.g << " " << sphere.b;
+    Rgb cylinder = rig.at(onScreen({4.4f, 1.6f, 1.3f}));  // beside the capsule in front of it
+    EXPECT_GT(cylinder.b, cylinder.r + 20) << cylinder.r << " " << cylinder.g << " " << cylinder.b;
+    // Above the horizon: the sky, bluish and lighter towards the horizon than at the top.
+    Rgb top = rig.at(320, 355), horizon = rig.at(320, 268);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_GT(horizon.sum(), top.sum());
+    // The world's "up" is the screen's: the ground fills the bottom of the frame, not the sky.
+    Rgb ground = rig.at(320, 10);
+    EXPECT_GT(ground.g, ground.b) << ground.r << " " << ground.g << " " << ground.b;
+}
+
+TEST(SceneRenderer, AHiddenObjectIsNotDrawnAndWhatWasBehindItShows) {
+    DesktopRig rig("Lit3D");
+    rig.frames();
+    Vec2 p = onScreen({0, 1, -1});
+    ASSERT_TRUE(reddish(rig.at(p)));
+    rig.object("/RedCube")->setActive(false);
+    rig.frames();
+    EXPECT_FALSE(reddish(rig.at(p)));
+    rig.object("/RedCube")->setActive(true);
+    rig.object("/RedCube")->getComponent<engine::MeshRenderer>()->setEnabled(false);
+    rig.frames();
+    EXPECT_FALSE(reddish(rig.at(p)));
+}
+
+TEST(SceneRenderer, TheSunLightsFacesTurnedToItMoreThanFacesTurnedAway) {
+    DesktopRig rig("Lit3D");
+    rig.frames();
+    // The sun shines down and away from the camera: the cube's top catches more of it than its front.
+    Rgb topFace = rig.at(onScreen({0, 2, 0}));
+    Rgb front = rig.at(onScreen({0, 1, -1}));
+    ASSERT_TRUE(reddish(topFace) && reddish(front));
+    EXPECT_GT(topFace.r, front.r + 15);
+    // Without any light only the ambient is left: darker still.
+    rig.object("/Sun")->setActive(false);
+    rig.object("/Lamp")->setActive(false);
+    rig.frames();
+    EXPECT_LT(rig.at(onScreen({0, 1, -1})).r, front.r - 30);
+}
+
+TEST(SceneRenderer, FogTurnsDistantSurfacesToTheFogColour) {
+    DesktopRig rig("Lit3D");
+    RenderSettings::setFog(true);
+    RenderSettings::setFogColor({1, 0, 1, 1});
+    RenderSettings::setFogDistances(0, 1);  // everything past a metre is fog
+    rig.frames();
+    Rgb cube = rig.at(onScreen({0, 1, -1}));
+    EXPECT_GT(cube.r, 240);
+    EXPECT_LT(cube.g, 15);
+    EXPECT_GT(cube.b, 240);
+    RenderSettings::setFogDistances(100, 200);  // beyond the scene: no change to near things
+    rig.frames();
+    EXPECT_TRUE(reddish(rig.at(onScreen({0, 1, -1}))));
+    RenderSettings::reset();
+}
+
+TEST(SceneRenderer, ACharacterGetsASoftDiscOfShadowOnTheGroundUnderIt) {
+    DesktopRig rig("Lit3D");
+    rig.frames();
+    // Just in front of the player's capsule, on the ground.
+    Vec2 near = onScreen({2.6f, 0.0f, -2.1f});
+    Vec2 far = onScreen({2.6f, 0.0f, -3.6f});
+    Rgb shaded = rig.at(near), farWith = rig.at(far);
+    rig.backend->sceneRenderer().contactShadowTags.clear();
+    rig.frames();
+    Rgb plain = rig.at(near);
+    EXPECT_LT(shaded.sum(), plain.sum() * 9 / 10) << shaded.sum() << " vs " << plain.sum();
+    // Outside the disc the ground is as it was.
+    EXPECT_NEAR(farWith.sum(), rig.at(far).sum(), 3);
+}
+
+TEST(SceneRenderer, AMaterialsMainTextureIsSampledAcrossTheMesh) {
+    DesktopRig rig("Lit3D");
+    rig.frames();
+    // The ground's grid: lines darker than the cells between them, both in the material's tint.
+    int darker = 0, lighter = 0;
+    Rgb first = rig.at(onScreen({-3.0f, 0, -5.0f}));
+    for (float x = -3.0f; x < 3.0f; x += 0.05f) {
+        Rgb c = rig.at(onScreen({x, 0, -5.0f}));
+        if (c.sum() + 12 < first.sum()) ++darker;
+        if (c.sum() > first.sum() + 12) ++lighter;
+    }
+    EXPECT_GT(darker + lighter, 0) << "the ground shows no texture";
+}
+
+TEST(SceneRenderer, ASpriteIsDrawnWithItsTexturesTransparentCorners) {
+    DesktopRig rig("Lit3D");
+    rig.frames();
+    Vec2 centre = onScreen({-2.6f, 3.2f, 1.0f});
+    Rgb c = rig.at(centre);
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 150);
+    EXPECT_LT(c.b, 120);
+    // A corner of the sprite's square is transparent: the sky shows there.
+    Rgb corner = rig.at(onScreen({-2.6f + 0.15f, 3.2f + 0.15f, 1.0f}));
+    EXPECT_GT(corner.b, corner.r);
+}
+
+TEST(SceneRenderer, WithoutACameraTheFrameIsBlack) {
+    DesktopRig rig("Lit3D");
+    rig.object("/Main Camera")->setActive(false);
+    rig.frames();
+    EXPECT_EQ(rig.at(320, 180).sum(), 0);
+    EXPECT_EQ(rig.at(10, 10).sum(), 0);
+}
+
+TEST(SceneRenderer, TheBusyMissionSceneDrawsAfterCulling) {
+    DesktopRig rig("Busy", 1280, 720);
+    rig.frames();
+    const int draws = rig.backend->sceneRenderer().lastDrawCount();
+    EXPECT_GT(draws, 200);
+    EXPECT_LT(draws, 700);
+    // Turning the camera to the empty side leaves fewer to draw.
+    rig.object("/Main Camera")->transform().setLocalEulerAngles({12, 180, 0});
+    rig.frames();
+    EXPECT_LT(rig.backend->sceneRenderer().lastDrawCount(), draws / 2);
+}
