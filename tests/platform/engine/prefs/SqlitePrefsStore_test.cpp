@@ -22,6 +22,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/log/Log.h"
@@ -142,7 +143,10 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
     TempFolder dir;
     fs::path file = dir.path / "settings.sqlite3";
     std::mt19937 rng(0x5eed);
-    std::uniform_int_distribution<int> killAfterUs(0, 40000);
+    // Kills follow a number of reported writes, not a time, so a busy machine still kills mid-stream; the extra
+    // pause lands the kill anywhere inside the next write.
+    std::uniform_int_distribution<int> killAfterReports(1, 40);
+    std::uniform_int_distribution<int> extraPauseUs(0, 3000);
     std::size_t totalReported = 0;
     int killedMidStream = 0;
 
@@ -162,18 +166,18 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
         std::string bytes;
         char buf[4096];
         bool eof = false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterUs(rng));
-        while (!eof && std::chrono::steady_clock::now() < deadline) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const std::size_t wanted = static_cast<std::size_t>(killAfterReports(rng)) * sizeof(int);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!eof && bytes.size() < wanted && std::chrono::steady_clock::now() < giveUp) {
             pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+            if (::poll(&p, 1, 100) <= 0) continue;
             ssize_t n = ::read(fds[0], buf, sizeof buf);
             if (n <= 0)
                 eof = true;
             else
                 bytes.append(buf, static_cast<std::size_t>(n));
         }
+        std::this_thread::sleep_for(std::chrono::microseconds(extraPauseUs(rng)));
         ::kill(pid, SIGKILL);
         // Whatever the child reported before it died counts too.
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(n));
