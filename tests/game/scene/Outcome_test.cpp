@@ -28,6 +28,9 @@ TEST_F(GamePlayWorld, TheClockShowsTheTimeLeftAndFailsOnceWhenItRunsOut) {
     EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "2:0");  // the first frame of play
     run(55);
     EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "1:5");
+    mh().time = 119.7f;
+    step();
+    EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "1:60");  // minutes truncated, seconds rounded
     mh().time = 0.5f;
     run(0.5);
     EXPECT_TRUE(GlobalScripts::timeOver);
@@ -220,6 +223,28 @@ TEST_F(GamePlayWorld, WinsUnlockTheNextLevelOfTheirSet) {
         EXPECT_EQ(count("inner"), c.inner);
         EXPECT_EQ(count("5 story_mode unlocked"), c.unlockedLines);
     }
+}
+
+TEST_F(GamePlayWorld, TheStoryPanelShowsOnlyForTheWinThatOpensStoryMode) {
+    auto win = [&] {
+        closeBriefing();
+        for (int i = 0; i < MissionHandler::totalRobotKilled; ++i) killZombie();
+        run(5.1);
+        EXPECT_TRUE(shown(kCross));
+    };
+    engine::Prefs::setInt(StoredKeys::LevelLock, 5);
+    play(5);
+    win();
+    EXPECT_TRUE(shown(kStory));
+    EXPECT_TRUE(GlobalScripts::story_mode);
+    tap(kCross);
+    tap("/Canvas/SuccessPanel/Box/NextButton");
+    step();
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 6);
+    win();
+    EXPECT_FALSE(shown(kStory));
+    EXPECT_EQ(stored(StoredKeys::LevelLock), 7);
+    EXPECT_EQ(count("5 story_mode unlocked"), 1);
 }
 
 TEST_F(GamePlayWorld, TheResultAndPauseButtonsDoWhatTheirScreensSay) {
