@@ -94,7 +94,7 @@ TEST_F(GamePlayWorld, EveryLevelIsSetUpFromItsRow) {
         EXPECT_EQ(shown("/Canvas/RobotControls/GunChange"), !r.sniper);
         EXPECT_EQ(shown("/Canvas/RobotControls/SniperPanel"), r.scoped);
         EXPECT_FALSE(shown("/Canvas/RobotControls/CounterButton"));
-        EXPECT_FALSE(shown("/Canvas/ControlSets/StartSet"));  // hidden behind the briefing
+        EXPECT_FALSE(shown("/Canvas/ControlSets/JetSet"));  // hidden behind the briefing
 
         // Briefing: the level's exact text and intro, the intro before it hidden.
         EXPECT_EQ(text("/Canvas/MissionPanel/Box/MissionText"), r.text);
@@ -112,7 +112,7 @@ TEST_F(GamePlayWorld, EveryLevelIsSetUpFromItsRow) {
         tap("/Canvas/MissionPanel/Box/CloseButton");
         EXPECT_TRUE(GlobalScripts::GameStarted);
         EXPECT_EQ(shown("/Canvas/RobotControls/CounterButton"), r.counterShown);
-        EXPECT_FALSE(shown("/Canvas/ControlSets/StartSet"));
+        EXPECT_FALSE(shown("/Canvas/ControlSets/JetSet"));
         EXPECT_TRUE(active("/World/Beacons/Beacon" + n));
     }
 }
@@ -123,9 +123,9 @@ TEST_F(GamePlayWorld, OnlyLevelsOneAndTwoLeaveTheFirstControlSet) {
     for (int level = 1; level <= 20; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         play(level);
-        object("/Canvas/ControlSets/StartSet")->setActive(true);
+        object("/Canvas/ControlSets/JetSet")->setActive(true);
         mh().levelSelection();
-        EXPECT_EQ(shown("/Canvas/ControlSets/StartSet"), level <= 2);
+        EXPECT_EQ(shown("/Canvas/ControlSets/JetSet"), level <= 2);
     }
 }
 

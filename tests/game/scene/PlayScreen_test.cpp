@@ -49,7 +49,7 @@ TEST_F(GamePlayWorld, TheBriefingHoldsThePlayScreenBackUntilItIsClosed) {
                              "/Canvas/HUD/StatusBar", "/Canvas/HUD/PauseButton"})
         EXPECT_TRUE(shown(path)) << path;
     EXPECT_FALSE(shown("/Canvas/MissionPanel"));
-    EXPECT_FALSE(shown("/Canvas/ControlSets/StartSet"));  // stays hidden until a form switch
+    EXPECT_FALSE(shown("/Canvas/ControlSets/JetSet"));  // stays hidden until a form switch
     EXPECT_TRUE(GlobalScripts::GameStarted);
     EXPECT_TRUE(GameManager1::checkCursorLock);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
