@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "../tests/support/GameLayersLink.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
@@ -70,7 +69,6 @@ struct GamePlayAt {
         engine::Prefs::useStore(nullptr);
     }
 
-    testing_support::GameLayerAnchors anchors = testing_support::gameLayerAnchors();
     engine::World world;
     std::unique_ptr<engine::StandardSystems> systems = engine::installStandardSystems(world);
     engine::ScopedLogCapture log;  // the scene's diagnostic lines stay off the terminal

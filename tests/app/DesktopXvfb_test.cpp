@@ -41,18 +41,21 @@ TEST(DesktopXvfb, AClickOnTheQuitButtonWithRealXEventsEndsTheGameCleanly) {
     fs::create_directories(dir);
     const std::string log = (dir / "game.out").string();
     // The game runs until something quits it; the script clicks the button in the middle of the window, then
-    // waits up to 20 seconds for the game to end on its own.
+    // keeps clicking for up to 20 seconds for the game to end on its own.
     const fs::path script = dir / "play.sh";
     std::ofstream(script) << "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " << TWINFORM_BIN_DIR << "/twinform --data-dir "
                           << dir.string() << " --content-dir " << TWINFORM_FIXTURES_DIR
                           << "/desktop --scene QuitButton --window 640x360 > " << log << " 2>&1 &\n"
                           << "pid=$!\n"
                           << "wid=$(xdotool search --sync --onlyvisible --name Twinform | head -n 1)\n"
-                          << "sleep 0.5\n"
-                          << "xdotool key --window $wid Escape\n"
-                          << "xdotool mousemove --window $wid 320 180 click 1\n"
+                          // The window can show before the scene's first frame on a busy machine, so the
+                          // click is repeated until the game has ended.
                           << "i=0\n"
-                          << "while kill -0 $pid 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\n"
+                          << "while kill -0 $pid 2>/dev/null && [ $i -lt 40 ]; do\n"
+                          << "  xdotool key --window $wid Escape\n"
+                          << "  xdotool mousemove --window $wid 320 180 click 1\n"
+                          << "  sleep 0.5; i=$((i+1))\n"
+                          << "done\n"
                           << "if kill -0 $pid 2>/dev/null; then kill $pid; echo still running; exit 3; fi\n"
                           << "wait $pid\n"
                           << "echo game exit $?\n";
