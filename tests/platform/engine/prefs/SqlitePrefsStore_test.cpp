@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -212,6 +213,97 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
     std::printf("[          ] %zu returned writes checked over 30 kills (%d mid-stream)\n", totalReported,
                 killedMidStream);
 }
+
+// ---- several processes on one file ----
+
+// Child of the contention tests: waits for the start signal, opens the store and writes keys of its own.
+// Exit codes name what went wrong; the log lines go to standard error.
+[[noreturn]] void runStarter(const fs::path& file, int index, int keys, int startFd) {
+    char go;
+    while (::read(startFd, &go, 1) < 0 && errno == EINTR) {
+    }
+    ScopedLogCapture log;
+    SqlitePrefsStore store(file);
+    auto complain = [&](int code) {
+        for (const auto& line : log.texts()) std::fprintf(stderr, "process %d: %s\n", index, line.c_str());
+        _exit(code);
+    };
+    if (!store.persistent()) complain(3);
+    for (int k = 0; k < keys; ++k) store.set("p" + std::to_string(index) + ".k" + std::to_string(k), index * 1000 + k);
+    if (store.flush() != 0) complain(5);
+    // The one line a process may log here: that it moved a damaged file aside.
+    for (const auto& line : log.texts())
+        if (line.find("is unreadable") == std::string::npos || line.find("moved it to") == std::string::npos)
+            complain(6);
+    _exit(log.texts().empty() ? 0 : 7);
+}
+
+struct StartCase {
+    const char* name;
+    bool damaged;  // the folder holds a damaged settings file instead of none
+};
+
+class ProcessesStartingTogether : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(ProcessesStartingTogether, EveryProcessKeepsEveryValueOnTheOneFile) {
+    // Two copies of the game, or a game and a script, may open a data folder at the same moment, with no
+    // settings file yet or with a damaged one. Each must end up on the one new file with every value it wrote.
+    constexpr int kProcesses = 8, kRounds = 12, kKeys = 40;
+    int failedRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder dir;
+        fs::path file = dir.path / "settings.sqlite3";
+        if (GetParam().damaged) writeBytes(file, std::string(8192, 'x'));
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                runStarter(file, i, kKeys, start[0]);
+            }
+            children.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]);  // every child's read returns now: they all open at once
+        bool roundFailed = false;
+        int movers = 0;
+        for (int i = 0; i < kProcesses; ++i) {
+            int status = 0;
+            pid_t child = children[static_cast<std::size_t>(i)];
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "process " << i << " died";
+            int code = WEXITSTATUS(status);
+            if (code == 7) ++movers;
+            if (code != 0 && code != 7) roundFailed = true;
+            EXPECT_TRUE(code == 0 || code == 7)
+                << "process " << i << " exited with " << code
+                << " (3: not persistent, 5: unsaved values, 6: logged an error)";
+        }
+        ScopedLogCapture log;
+        SqlitePrefsStore store(file);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_TRUE(log.texts().empty());
+        int missing = 0;
+        for (int i = 0; i < kProcesses; ++i)
+            for (int k = 0; k < kKeys; ++k)
+                if (store.get("p" + std::to_string(i) + ".k" + std::to_string(k)) != PrefValue(i * 1000 + k)) ++missing;
+        EXPECT_EQ(missing, 0);
+        const std::size_t expectedAside = GetParam().damaged ? 1u : 0u;
+        EXPECT_EQ(asideFiles(dir.path).size(), expectedAside);
+        EXPECT_EQ(movers, static_cast<int>(expectedAside));
+        if (missing || asideFiles(dir.path).size() != expectedAside) roundFailed = true;
+        if (roundFailed) ++failedRounds;
+    }
+    std::printf("[          ] %d processes x %d rounds, %d rounds went wrong\n", kProcesses, kRounds, failedRounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, ProcessesStartingTogether,
+                         ::testing::Values(StartCase{"fresh", false}, StartCase{"damaged_file", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- unreadable files ----
 
