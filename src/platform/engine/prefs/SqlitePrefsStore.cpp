@@ -196,8 +196,9 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& file, Options op
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    // A last quiet attempt; no logging here, the log may already be gone at process exit.
-    if (db_ && !unsaved_.empty()) flushUnsaved();
+    // A last quiet attempt (the log may already be gone at process exit), unless the owner's own last attempt
+    // has just failed: another wait on the same lock would only delay the exit.
+    if (db_ && !unsaved_.empty() && !flushFailed_) flushUnsaved();
     closeDb();
 }
 
@@ -208,6 +209,7 @@ std::optional<PrefValue> SqlitePrefsStore::get(const std::string& key) const {
 }
 
 void SqlitePrefsStore::set(const std::string& key, const PrefValue& value) {
+    flushFailed_ = false;
     bool saved = persistKey(key, &value, true);
     cache_.insert_or_assign(key, value);
     if (saved) {
@@ -219,6 +221,7 @@ void SqlitePrefsStore::set(const std::string& key, const PrefValue& value) {
 }
 
 void SqlitePrefsStore::remove(const std::string& key) {
+    flushFailed_ = false;
     bool saved = persistKey(key, nullptr, true);
     cache_.erase(key);
     if (saved) {
@@ -230,6 +233,7 @@ void SqlitePrefsStore::remove(const std::string& key) {
 }
 
 void SqlitePrefsStore::clear() {
+    flushFailed_ = false;
     bool saved = persistClear(true);
     if (saved) {
         unsaved_.clear();
@@ -568,6 +572,7 @@ bool SqlitePrefsStore::persistClear(bool logFailure) {
 
 std::size_t SqlitePrefsStore::flush() {
     flushUnsaved();
+    flushFailed_ = !unsaved_.empty();
     return unsaved_.size();
 }
 

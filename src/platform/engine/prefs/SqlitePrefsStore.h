@@ -114,6 +114,7 @@ private:
     sqlite3_stmt* clear_ = nullptr;
     std::unordered_map<std::string, PrefValue> cache_;
     std::set<std::string> unsaved_;
+    bool flushFailed_ = false;  // flush() left changes unsaved and nothing changed since
 };
 
 }  // namespace engine

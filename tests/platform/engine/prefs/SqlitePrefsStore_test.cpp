@@ -530,6 +530,22 @@ TEST_F(LockedStore, FailedDeleteAndClearAreCarriedOutLater) {
     EXPECT_EQ(again->get("d"), PrefValue(4));
 }
 
+TEST_F(LockedStore, FlushSaysHowManyChangesAreStillUnsaved) {
+    store->set("kept", 1);
+    ScopedLogCapture log;
+    lock();
+    store->set("Coins", 250);
+    store->remove("kept");
+    ASSERT_EQ(log.texts().size(), 2u);
+    EXPECT_EQ(store->flush(), 2u);
+    EXPECT_EQ(log.texts().size(), 2u) << "a flush is quiet: its caller reports";
+    unlock();
+    EXPECT_EQ(store->flush(), 0u);
+    auto again = reopen();
+    EXPECT_EQ(again->get("Coins"), PrefValue(250));
+    EXPECT_FALSE(again->get("kept").has_value());
+}
+
 TEST_F(LockedStore, UnsavedValuesAreWrittenWhenTheStoreCloses) {
     ScopedLogCapture log;
     lock();
