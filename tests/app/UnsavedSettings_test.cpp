@@ -94,6 +94,7 @@ struct Situation {
     std::function<bool(const fs::path& dir, std::shared_ptr<void>& keep)> make;
     const char* logged;  // a text the error lines of the run contain
 };
+void PrintTo(const Situation& s, std::ostream* os) { *os << s.name; }
 
 std::vector<Situation> situations() {
     return {

@@ -242,6 +242,7 @@ struct StartCase {
     const char* name;
     bool damaged;  // the folder holds a damaged settings file instead of none
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class ProcessesStartingTogether : public ::testing::TestWithParam<StartCase> {};
 

@@ -357,6 +357,7 @@ struct FileCase {
     const char* result;  // the body on success, else the error text
     bool ok;
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kOutside = "File address outside the content folder";
 
