@@ -65,7 +65,7 @@ int GameApp::runScript() {
     o.contentDir = contentDir_;
     // A script touches stored settings only in a folder it was given; the player's own settings stay out of it.
     if (paths_.source != engine::DataPaths::Source::Xdg)
-        o.prefs = std::make_shared<engine::SqlitePrefsStore>(paths_.settingsFile());
+        o.prefsFile = paths_.settingsFile();
     o.platform = options_.platform.value_or(engine::RuntimePlatform::Desktop);
     o.offline = options_.offline;
     o.seed = options_.seed;
@@ -104,7 +104,9 @@ int GameApp::run(engine::Backend& backend) {
         ++frames;
     }
     engine::Application::setLinkOpener(nullptr);
-    return 0;
+    // Values that never reached the disk are lost with the process: say so on the terminal, and do not end as a
+    // success.
+    return engine::Prefs::saveBeforeExit() > 0 ? 1 : 0;
 }
 
 }  // namespace app
