@@ -3,7 +3,7 @@
 //
 // Cipher_Passwords, the pass phrase of the publisher's enciphered documents, ships in the content folder
 // (publisher/settings.json), not in the code. It is never logged and is not reachable through the
-// automation driver.
+// automation driver. The same file may name the connectivity probe's address.
 
 #include <cstddef>
 #include <string>
@@ -19,6 +19,8 @@ public:
     static inline std::string Cipher_Passwords;  // empty until loadSettings: every document then deciphers to ""
     static inline std::string EMAIL_ID;
     static inline std::string MORE_APPS_DN;  // the publisher's developer name, from the configuration documents
+    // Where the start-up connectivity probe goes ("connectivityProbeUrl" in the settings file); "" for none.
+    static inline std::string ConnectivityProbeURL;
 
     static constexpr std::size_t kPassPhraseLength = 16;
 
@@ -33,6 +35,11 @@ public:
 
     static void rateUsLink();
     static void moreAppsLink();
+    // Opens the platform's mail composer with PRODUCT_NAME, PACKAGE_NAME, EMAIL_VERSION and EMAIL_ID.
+    static void SendFeedbackMail();
+    // Offered to the game; they do nothing.
+    static void initAnalytics();
+    static void LogAnalyticEvent(std::string eventMessage);
 
     // Back to the state at process start (tests).
     static void resetForTests();
