@@ -72,36 +72,48 @@ std::string AGameUtils::settingsPath(const std::string& contentDir) {
     return (std::filesystem::path(contentDir) / "publisher" / "settings.json").string();
 }
 
+bool AGameUtils::readSettingsFile(const std::string& path, Settings& out, std::string& reason) {
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            reason = "cannot be read";
+            return false;
+        }
+        std::string text;
+        text.reserve(1024);
+        std::istreambuf_iterator<char> it(in), end;
+        for (; it != end && text.size() <= kMaxSettingsBytes; ++it) text.push_back(*it);
+        if (in.bad()) {
+            reason = "cannot be read";
+            return false;
+        }
+        if (text.size() > kMaxSettingsBytes) {
+            reason = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+            return false;
+        }
+        std::string probe;
+        auto pass = passPhraseFrom(text, reason, probe);
+        if (!pass) return false;
+        out.passPhrase = std::move(*pass);
+        out.connectivityProbeUrl = std::move(probe);
+        return true;
+    } catch (const std::exception&) {
+        reason = "cannot be read";
+        return false;
+    }
+}
+
 bool AGameUtils::loadSettings(const std::string& contentDir) {
     PACKAGE_NAME = initialPackageName();
     Cipher_Passwords.clear();
     ConnectivityProbeURL.clear();
     const std::string path = settingsPath(contentDir);
     std::string reason;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            reason = "cannot be read";
-        } else {
-            std::string text;
-            text.reserve(1024);
-            std::istreambuf_iterator<char> it(in), end;
-            for (; it != end && text.size() <= kMaxSettingsBytes; ++it) text.push_back(*it);
-            if (in.bad()) {
-                reason = "cannot be read";
-            } else if (text.size() > kMaxSettingsBytes) {
-                reason = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
-            } else {
-                std::string probe;
-                if (auto pass = passPhraseFrom(text, reason, probe)) {
-                    Cipher_Passwords = std::move(*pass);
-                    ConnectivityProbeURL = std::move(probe);
-                    return true;
-                }
-            }
-        }
-    } catch (const std::exception&) {
-        reason = "cannot be read";
+    Settings settings;
+    if (readSettingsFile(path, settings, reason)) {
+        Cipher_Passwords = std::move(settings.passPhrase);
+        ConnectivityProbeURL = std::move(settings.connectivityProbeUrl);
+        return true;
     }
     engine::Log::error("Publisher settings not loaded from " + path + ": " + reason +
                        "; enciphered documents will not be read");

@@ -27,6 +27,14 @@ public:
     // Reads <contentDir>/publisher/settings.json, once at start-up; also takes PACKAGE_NAME from the platform
     // as it stands then. A missing or malformed file logs one error line and leaves Cipher_Passwords empty.
     static bool loadSettings(const std::string& contentDir);
+
+    // What a settings file holds, for tools that encipher the game's content with its own pass phrase.
+    struct Settings {
+        std::string passPhrase;
+        std::string connectivityProbeUrl;
+    };
+    // False with the reason (never quoting the file) when the file cannot be read or is malformed.
+    static bool readSettingsFile(const std::string& path, Settings& out, std::string& reason);
     static std::string settingsPath(const std::string& contentDir);
 
     // StringCipher::Decrypt under Cipher_Passwords; "" while no pass phrase is loaded, so that a missing
