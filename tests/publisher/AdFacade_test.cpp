@@ -135,7 +135,6 @@ TEST_F(AdFacade, EachSceneComponentMakesItsCallsWhenShownHiddenAndDestroyed) {
         std::function<engine::Component*()> make;
         Calls shown, hidden, destroyed;
     };
-    engine::GameObject* panel = nullptr;
     const std::vector<Case> cases = {
         {"ShowSmartBanner", [&] { return placed<ShowSmartBanner>("a", [](auto& c) { c.sceneIndex = 1; }); },
          {"HideBanner", "ShowBanner 1"}, {}, {}},
@@ -153,12 +152,7 @@ TEST_F(AdFacade, EachSceneComponentMakesItsCallsWhenShownHiddenAndDestroyed) {
          {"HideBanner", "ShowBanner 5", "ShowInterstitial 5"}, {"HideBanner", "ShowBanner 6"}, {}},
         {"PrivacyPolicyAd", [&] { return placed<PrivacyPolicyAd>("e", [](auto& c) { c.sceneIndex = 7; }); },
          {"HideBanner"}, {"HideBanner", "ShowBanner 7"}, {}},
-        {"PlomaraNativeAd",
-         [&] {
-             auto* c = placed<PlomaraNativeAd>("f", [](auto& c) { c.sceneIndex = 8; });
-             panel = c->gameObject();
-             return c;
-         },
+        {"PlomaraNativeAd", [&] { return placed<PlomaraNativeAd>("f", [](auto& c) { c.sceneIndex = 8; }); },
          {"ShowNativeAd 8"}, {"HideNativeAd 8"}, {}},
     };
     for (const auto& c : cases) {
@@ -181,8 +175,6 @@ TEST_F(AdFacade, EachSceneComponentMakesItsCallsWhenShownHiddenAndDestroyed) {
         EXPECT_EQ(gone, expected);
     }
     EXPECT_FALSE(logged(E("Add Scene Index in PrivacyPolicyAd")));
-    // The native placeholder went inside the component's own object.
-    ASSERT_NE(panel, nullptr);
 }
 
 TEST_F(AdFacade, APrivacyPolicyAdWithoutAPlacementStillHidesTheBanner) {
@@ -292,6 +284,17 @@ TEST_F(AdFacade, RewardCountersAddToTheStoredValues) {
     tick();
     EXPECT_EQ(engine::GameObject::find("Prefs2"), nullptr);
     EXPECT_EQ(PlayerPrefManager::Instance(), prefs);
+}
+
+TEST_F(AdFacade, ANativeAdShowsInsideItsPanelUntilHidden) {
+    facade();
+    auto* native = placed<PlomaraNativeAd>("Panel", [](auto& c) { c.sceneIndex = 8; });
+    native->gameObject()->setActive(true);
+    ASSERT_EQ(native->gameObject()->childCount(), 1);
+    EXPECT_EQ(native->gameObject()->child(0)->name(), AdMediation::kNativeObject);
+    native->gameObject()->setActive(false);
+    tick();
+    EXPECT_EQ(native->gameObject()->childCount(), 0);
 }
 
 TEST_F(AdFacade, RewardedVideosAreAvailableOnceLoaded) {
