@@ -49,13 +49,21 @@ cmd=${1:-play}
 case "$cmd" in
   play)
     ensure_packages
-    build release twinform twinform-cipher
+    build release twinform twinform-cipher twinform-publisher publisher-pack
     args=("$@")
     if ! has_display && [[ " ${args[*]-} " != *" --headless "* ]]; then
       echo "No display found: running headless."
       args=(--headless "${args[@]}")
     fi
-    exec build/release/bin/twinform "${args[@]}"
+    # The publisher's documents and icons come from a local server, so the game needs no outside network.
+    server_log=build/release/publisher-server.log
+    build/release/bin/twinform-publisher serve build/release/publisher-server --port 8470 >"$server_log" 2>&1 &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+    echo "Publisher server on http://127.0.0.1:8470/ (log: $server_log)"
+    status=0
+    build/release/bin/twinform "${args[@]}" || status=$?
+    exit "$status"
     ;;
   test)
     ensure_packages

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,7 +169,10 @@ int serve(const Options& o) {
         std::cerr << "twinform-publisher: cannot serve " << dir << "\n";
         return kFailed;
     }
-    server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    // The server answers on several threads; one line a request, never two mixed.
+    std::mutex logMutex;
+    server.set_logger([&logMutex](const httplib::Request& request, const httplib::Response& response) {
+        std::lock_guard lock(logMutex);
         std::cout << request.method << " " << request.path << " " << response.status << " " << response.body.size()
                   << std::endl;
     });
