@@ -86,7 +86,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
         } else if (is("--port")) {
             error = value(o.port);
         } else if (arg.substr(0, 6) == "--pass") {
-            error = "unknown option " + std::string(arg) +
+            // Named without its value: that would be the pass phrase.
+            error = "unknown option " + std::string(arg.substr(0, arg.find('='))) +
                     " (the pass phrase is never taken from the command line: use --pass-file FILE, --settings FILE "
                     "or TWINFORM_PASS_PHRASE)";
         } else if (!arg.empty() && arg[0] == '-') {
