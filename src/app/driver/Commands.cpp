@@ -112,6 +112,8 @@ engine::Value argument(Session& s, const engine::MethodInfo& m, std::size_t i, c
         }
         case engine::ValueKind::String:
             if (l.kind == Literal::Kind::Vector) throw bad("a text");
+            // A bare none is the absent value where the method takes one ("none" in quotes stays a text).
+            if (word && l.text == "none" && i < m.paramOptional.size() && m.paramOptional[i]) return engine::Value{};
             return l.text;
         case engine::ValueKind::Vec3:
             if (l.kind != Literal::Kind::Vector || l.numbers.size() != 3) throw bad("a vector (x, y, z)");

@@ -320,7 +320,8 @@ public:
 };
 
 // The driver names operations whose outcome matters by their result.
-std::string initByDriver(std::string data) { return describe(BrevantAds::init(std::move(data))); }
+// A script passes none for a failed fetch, as the fetch sequence does.
+std::string initByDriver(std::optional<std::string> data) { return describe(BrevantAds::init(std::move(data))); }
 std::string setDataObjByDriver(std::string obj) { return describe(BrevantAds::setDataObj(std::move(obj))); }
 std::string tempParsingByDriver(std::string obj) { return describe(BrevantAds::temp_parsingxml(std::move(obj))); }
 void parseJsonByDriver() { (void)BrevantAds::ParseJson(); }

@@ -39,6 +39,8 @@ enum Callback : std::uint32_t {
 struct MethodInfo {
     std::string name;
     std::vector<ValueKind> params;
+    // Per parameter: it may be absent (an optional; the caller passes an empty value for "none").
+    std::vector<bool> paramOptional;
     // For Object parameters: what the argument must be (nullptr for other kinds).
     std::vector<const RefTarget*> paramTargets;
     ValueKind result = ValueKind::None;
@@ -124,6 +126,15 @@ struct ArgTraits<Vec3> {
     static constexpr ValueKind kind = ValueKind::Vec3;
     static Vec3 from(const Value& v) { return std::get<Vec3>(v); }
 };
+// A text that may be absent: an empty value stands for none.
+template <>
+struct ArgTraits<std::optional<std::string>> {
+    static constexpr ValueKind kind = ValueKind::String;
+    static std::optional<std::string> from(const Value& v) {
+        if (std::holds_alternative<std::monostate>(v)) return std::nullopt;
+        return std::get<std::string>(v);
+    }
+};
 template <typename T>
 struct ArgTraits<T*> {
     static_assert(std::is_base_of_v<Object, T>, "pointer arguments must be engine objects");
@@ -198,6 +209,7 @@ MethodInfo makeMethod(std::string name, F call, std::index_sequence<I...>) {
     m.name = std::move(name);
     m.params = {ArgTraits<Bare<A>>::kind...};
     m.paramTargets = {targetOf<A>()...};
+    m.paramOptional = {IsOptional<Bare<A>>::value...};
     m.result = resultKind<R>();
     if constexpr (std::is_same_v<Bare<R>, Routine>) {
         m.invokeRoutine = [call](Object* self, [[maybe_unused]] std::span<const Value> args) {
