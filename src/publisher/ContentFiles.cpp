@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Asset.h"
@@ -50,8 +51,19 @@ void ContentFiles::release(engine::Sprite* sprite) {
     if (texture) engine::Assets::destroy(texture);
 }
 
-engine::Routine ContentFiles::showImage(std::string webAddress, engine::Ref<engine::GameObject> target,
-                                        std::function<void(engine::Sprite*)> shown) {
+namespace {
+
+// One image shown on one object. The routine is a member holding its own owner as a parameter: clang 14
+// cannot build static or free coroutines under the fuzzing sanitizers, and the frame must keep this alive.
+struct ImageShow {
+    std::string webAddress;
+    engine::Ref<engine::GameObject> target;
+    std::function<void(engine::Sprite*)> shown;
+
+    engine::Routine run(std::shared_ptr<ImageShow> self);
+};
+
+engine::Routine ImageShow::run(std::shared_ptr<ImageShow>) {
     auto request = engine::WebRequest::get(webAddress);
     co_await engine::waitFor(request);
     if (!request->error().empty()) {
@@ -59,7 +71,8 @@ engine::Routine ContentFiles::showImage(std::string webAddress, engine::Ref<engi
         co_return;
     }
     std::string why;
-    engine::Texture* texture = textureFrom(request->bytes(), webAddress.substr(webAddress.rfind('/') + 1), &why);
+    engine::Texture* texture =
+        ContentFiles::textureFrom(request->bytes(), webAddress.substr(webAddress.rfind('/') + 1), &why);
     if (!texture) {
         engine::Log::normal("filenotfound" + why);
         co_return;
@@ -67,13 +80,22 @@ engine::Routine ContentFiles::showImage(std::string webAddress, engine::Ref<engi
     engine::Sprite* sprite = nullptr;
     if (target) {
         if (auto* image = target->getComponent<engine::ui::Image>()) {
-            sprite = spriteOf(texture);
+            sprite = ContentFiles::spriteOf(texture);
             image->setEnabled(true);
             image->sprite = sprite;
         }
     }
     if (!sprite) engine::Assets::destroy(texture);
     if (shown) shown(sprite);
+}
+
+}  // namespace
+
+engine::Routine ContentFiles::showImage(std::string webAddress, engine::Ref<engine::GameObject> target,
+                                        std::function<void(engine::Sprite*)> shown) {
+    auto show = std::make_shared<ImageShow>(ImageShow{std::move(webAddress), std::move(target), std::move(shown)});
+    ImageShow& run = *show;
+    return run.run(std::move(show));
 }
 
 std::optional<std::string> ContentFiles::readEncipheredNow(const std::string& path) {
