@@ -106,6 +106,9 @@ run 3.4
 expect scene == Consent
 run 0.8
 expect scene == Next
+# The prefetcher stays for the scenes that follow.
+expect exists /LoadAdIcon
+expect exists /Publisher == false
 )");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("publisher/ConsentS1.jpg\""));
