@@ -126,6 +126,8 @@ public:
             res.status = route.status;
             res.set_content(route.body, route.type);
         });
+        // Answers at once: the window of the sequence is game time, and frames run faster than real time here.
+        http_.server.set_tcp_nodelay(true);
         if (!http_.start()) throw std::runtime_error("the test server did not start");
     }
 
