@@ -14,6 +14,7 @@
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/web/WebRequest.h"
+#include "platform/services/analytics/Analytics.h"
 #include "publisher/AGameUtils.h"
 
 namespace app {
@@ -54,6 +55,9 @@ bool GameApp::setUp(std::string& error) {
     engine::Application::setContentPath(contentDir_);
     AGameUtils::loadSettings(contentDir_);
     engine::Application::setPersistentDataPath(paths_.dataDir.string());
+    // A script session keeps its events to itself; the game appends them in the user state folder.
+    if (options_.script.empty())
+        services::Analytics::setEventsFile(paths_.stateDir / services::Analytics::kEventsFileName);
     if (options_.platform) engine::Application::setPlatform(*options_.platform);
     if (options_.offline) engine::Application::setInternetReachability(engine::Reachability::NotReachable);
     if (options_.seed) engine::Random::seed(*options_.seed);
