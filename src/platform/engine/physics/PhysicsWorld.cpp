@@ -23,6 +23,25 @@ std::vector<Registered>& registry() {
     return *r;
 }
 
+// The box a leaf gets: the shape's bounds with some slack all round, and stretched ahead along the last move
+// (up to a limit, so a jump across the level does not leave a huge box behind), so that something walking
+// stays inside for a few steps.
+Aabb fattened(const Aabb& now, const Aabb& before) {
+    Aabb fat = now.grown(PhysicsWorld::kFatMargin);
+    const Vec3 moved = (now.lo + now.hi - before.lo - before.hi) * 0.5f;
+    auto stretch = [](float d, float& lo, float& hi) {
+        float ahead = std::clamp(d * PhysicsWorld::kMoveAhead, -PhysicsWorld::kMaxAhead, PhysicsWorld::kMaxAhead);
+        if (ahead > 0)
+            hi += ahead;
+        else if (ahead < 0)  // NaN moves stretch nothing
+            lo += ahead;
+    };
+    stretch(moved.x, fat.lo.x, fat.hi.x);
+    stretch(moved.y, fat.lo.y, fat.hi.y);
+    stretch(moved.z, fat.lo.z, fat.hi.z);
+    return fat;
+}
+
 const World* worldOf(const Component& c) {
     const GameObject* go = c.gameObject();
     return go && go->scene() ? &go->scene()->world() : nullptr;
@@ -153,6 +172,7 @@ void PhysicsWorld::colliderMoved(int id, bool newParent) {
 void PhysicsWorld::refresh(int id) {
     Entry& e = entry(id);
     e.dirty = false;
+    const Aabb before = e.bounds;
     e.shape = e.collider->worldShape();
     e.shape.bounds(e.bounds.lo, e.bounds.hi);
     e.local = e.collider->localShape();
@@ -167,7 +187,7 @@ void PhysicsWorld::refresh(int id) {
         e.leaf = tree_.insert(e.bounds.grown(kFatMargin), id);
         relisting = true;
     } else if (!tree_.box(e.leaf).contains(e.bounds)) {
-        tree_.move(e.leaf, e.bounds.grown(kFatMargin));
+        tree_.move(e.leaf, fattened(e.bounds, before));
         relisting = true;
     }
     if (relisting) relist(id);

@@ -28,6 +28,9 @@ class PhysicsWorld {
 public:
     // How far a leaf's box reaches beyond its shape, so that small moves leave the tree alone.
     static constexpr float kFatMargin = 0.1f;
+    // A leaf that had to move is stretched ahead by this many times its last move, at most kMaxAhead.
+    static constexpr float kMoveAhead = 4.0f;
+    static constexpr float kMaxAhead = 2.0f;
 
     struct Entry {
         Collider* collider = nullptr;  // null: a free slot
