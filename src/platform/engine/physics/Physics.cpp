@@ -1,6 +1,5 @@
 #include "platform/engine/physics/Physics.h"
 
-#include <algorithm>
 
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/physics/Collider.h"

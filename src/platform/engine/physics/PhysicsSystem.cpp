@@ -1,6 +1,5 @@
 #include "platform/engine/physics/PhysicsSystem.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "platform/engine/physics/Collider.h"

@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Ref.h"
@@ -25,7 +24,6 @@
 
 namespace engine {
 
-class Collider;
 class PhysicsWorld;
 
 class PhysicsSystem : public FrameHook {

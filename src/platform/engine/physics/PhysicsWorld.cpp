@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
