@@ -144,7 +144,7 @@ void ObjectiveHandler::Progressed() {
         if (!a.DisableOnNext) continue;
         if (a.Instanced)
             engine::destroy(a.Instanced.get());
-        else if (!a.Template)
+        else
             hideObject(a.AObject);
     }
     if (last->type == ObjectiveTypes::Rescue) setCarry(false);

@@ -329,8 +329,17 @@ TEST_F(ObjectiveChain, LevelsElevenAndTwelveOpenTheWayAndMoveOnAfterThreeSeconds
         for (int i = 0; i < 3; ++i) killSpawned(i);
         EXPECT_FALSE(shown(path)) << level;
         EXPECT_EQ(oh().Progress, 2);
+        log.sink().clear();
         run(2.9);
         EXPECT_EQ(oh().Progress, 2);
+        if (level == 12) {
+            // While covered, the player was moved into the hall where the doctors come out.
+            EXPECT_EQ(count("func"), 1);
+            const engine::Vec3 p = object("/Robot")->transform().position();
+            const engine::Vec3 hall = object("/World/Objectives/Level12/Hall")->transform().position();
+            EXPECT_NEAR(p.x, hall.x, 1e-3);
+            EXPECT_NEAR(p.z, hall.z, 1e-3);
+        }
         run(0.2);
         EXPECT_EQ(oh().Progress, 3) << level;
     }
