@@ -346,3 +346,30 @@ TEST_F(ObjectiveChain, LevelsElevenAndTwelveOpenTheWayAndMoveOnAfterThreeSeconds
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectiveChain, TheLastSlotsFinalKillSaysSoAndPausingHidesOnlyMarkedEnemies) {
+    play(20);
+    // Level 20's chain made a single kill objective of two enemies for this test; the second is not marked.
+    Objective& only = objective(0);
+    only.type = ObjectiveTypes::Kill;
+    only.AsociatedObjects = {{true, {}, engine::Ref<engine::GameObject>(object("/World/Objectives/Level20/Lookout")), {}},
+                             {false, {}, engine::Ref<engine::GameObject>(object("/World/ObjectiveMarkers/Marker20")), {}}};
+    oh().Enemies = 2;
+    oh().Pauseenemies();
+    EXPECT_FALSE(shown("/World/Objectives/Level20/Lookout"));
+    EXPECT_TRUE(shown("/World/ObjectiveMarkers/Marker20"));
+    oh().Resumeenemies();
+    EXPECT_TRUE(shown("/World/Objectives/Level20/Lookout"));
+    log.sink().clear();
+    oh().EnemyKilled();
+    oh().EnemyKilled();
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"now", "success"}));
+    // Outside a kill objective pausing leaves everything alone.
+    play(20);
+    oh().Pauseenemies();
+    EXPECT_TRUE(shown("/World/Objectives/Level20/Lookout"));
+}
+
+}  // namespace
