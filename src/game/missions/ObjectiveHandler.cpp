@@ -116,7 +116,8 @@ void ObjectiveHandler::PreObjective() {
 }
 
 void ObjectiveHandler::SwitchPlayerPosition(engine::GameObject* Position) {
-    if (Player) Player->transform().setPosition(Position->transform().position());
+    const engine::Ref<engine::GameObject> place(Position);  // a missing place is reported, not followed
+    if (Player) Player->transform().setPosition(place->transform().position());
     engine::Log::normal("func");
 }
 
