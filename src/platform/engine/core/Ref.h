@@ -10,7 +10,9 @@
 
 namespace engine {
 
+// The bare class name of a type (namespaces left out), and the full one.
 std::string demangledName(const std::type_info& info);
+std::string qualifiedTypeName(const std::type_info& info);
 
 class ObjectRef {
 public:
