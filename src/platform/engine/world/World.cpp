@@ -278,7 +278,7 @@ void RoutineHandle::await_suspend(Routine::Handle h) const {
 
 namespace detail {
 double currentGameTime() { return World::current().clock().gameTime; }
-double currentRealTime() { return World::current().clock().unscaledTime; }
+double currentRealTime() { return World::current().clock().realTime; }
 long long currentFrame() { return World::current().clock().frame; }
 }  // namespace detail
 
@@ -361,7 +361,7 @@ void World::runRoutines() {
             case RoutineWait::Kind::None: ready = true; break;
             case RoutineWait::Kind::NextFrame: ready = clock_.frame > w.afterFrame; break;
             case RoutineWait::Kind::GameTime: ready = clock_.gameTime + kTimeEpsilon >= w.until; break;
-            case RoutineWait::Kind::RealTime: ready = clock_.unscaledTime + kTimeEpsilon >= w.until; break;
+            case RoutineWait::Kind::RealTime: ready = clock_.realTime + kTimeEpsilon >= w.until; break;
             case RoutineWait::Kind::Until: {
                 guarded(*slot.owner, "routine", [&] { ready = w.ready(); });
                 break;

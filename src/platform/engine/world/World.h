@@ -48,8 +48,8 @@ public:
     // ---- clocks ----
     struct Clock {
         double gameTime = 0;
-        double unscaledTime = 0;
-        double realTime = 0;
+        double unscaledTime = 0;  // sum of the capped unscaled steps
+        double realTime = 0;      // sum of the real steps, uncapped (real-time waits)
         double deltaTime = 0;
         double unscaledDeltaTime = 0;
         double timeScale = 1;

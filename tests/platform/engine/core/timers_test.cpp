@@ -199,6 +199,18 @@ struct Waiter : Component {
 };
 }  // namespace
 
+TEST_F(Timers, RealTimeWaitsCountUncappedRealTime) {
+    auto* w = world.createObject("w")->addComponent<Waiter>();
+    w->startRoutine(w->realWait());
+    w->startRoutine(w->gameWait());
+    world.tick(2.0);  // 2 s of real time; the game step is capped at 1/3 s
+    EXPECT_EQ(w->seen, Strings{"real"});
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0, 1e-9);
+    world.tick(2.0);
+    world.tick(2.0);
+    EXPECT_EQ(w->seen, (Strings{"real", "game"}));
+}
+
 TEST_F(Timers, GameWaitsFreezeAtTimeScaleZeroRealWaitsGoOn) {
     auto* w = world.createObject("w")->addComponent<Waiter>();
     w->startRoutine(w->gameWait());
