@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <exception>
+#include <utility>
 
 #include "platform/engine/log/Log.h"
 #include "platform/engine/time/Time.h"
@@ -309,20 +310,24 @@ void World::resume(RoutineSlot& slot) {
     slot.running = false;
     auto& promise = slot.handle.promise();
     if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const MissingReferenceError& e) {
-            logCallbackError(*slot.owner, "routine", "MissingReferenceError", e.what());
-        } catch (const std::exception& e) {
-            logCallbackError(*slot.owner, "routine", "Error", e.what());
-        } catch (...) {
-            logCallbackError(*slot.owner, "routine", "Error", "unknown error");
-        }
-        promise.error = nullptr;
-        finishRoutine(slot);
+        failRoutine(slot, std::exchange(promise.error, nullptr));
         return;
     }
     if (slot.handle.done() || slot.stopRequested) finishRoutine(slot);
+}
+
+void World::failRoutine(RoutineSlot& slot, std::exception_ptr error) {
+    // One error line, then the routine is over: its frame will not be resumed again.
+    try {
+        std::rethrow_exception(error);
+    } catch (const MissingReferenceError& e) {
+        logCallbackError(*slot.owner, "routine", "MissingReferenceError", e.what());
+    } catch (const std::exception& e) {
+        logCallbackError(*slot.owner, "routine", "Error", e.what());
+    } catch (...) {
+        logCallbackError(*slot.owner, "routine", "Error", "unknown error");
+    }
+    finishRoutine(slot);
 }
 
 void World::finishRoutine(RoutineSlot& slot) {
@@ -363,7 +368,13 @@ void World::runRoutines() {
             case RoutineWait::Kind::GameTime: ready = clock_.gameTime + kTimeEpsilon >= w.until; break;
             case RoutineWait::Kind::RealTime: ready = clock_.realTime + kTimeEpsilon >= w.until; break;
             case RoutineWait::Kind::Until: {
-                guarded(*slot.owner, "routine", [&] { ready = w.ready(); });
+                // A condition that fails ends its routine as a failure in the routine's own code does.
+                try {
+                    ready = w.ready();
+                } catch (...) {
+                    failRoutine(slot, std::current_exception());
+                    continue;
+                }
                 break;
             }
         }

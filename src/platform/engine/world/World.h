@@ -4,6 +4,7 @@
 // GameObject::find, ...) speak to it.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -166,6 +167,7 @@ private:
     void runTimers();
     void runRoutines();
     void resume(RoutineSlot& slot);
+    void failRoutine(RoutineSlot& slot, std::exception_ptr error);
     void finishRoutine(RoutineSlot& slot);
     void advanceLoads();
     void activatePendingScene();
