@@ -858,9 +858,10 @@ void World::requestLoad(int buildIndex) {
     loads_.push_back(std::move(r));
 }
 
-std::shared_ptr<AsyncOperation> World::requestLoadAsync(int buildIndex) {
+std::shared_ptr<AsyncOperation> World::requestLoadAsync(int buildIndex, std::string reportedError) {
     LoadRequest r;
     r.index = buildIndex;
+    r.reportedError = std::move(reportedError);
     r.async = std::make_shared<AsyncOperation>();
     auto op = r.async;
     loads_.push_back(std::move(r));
@@ -893,12 +894,12 @@ void World::advanceLoads() {
     // Asynchronous loads build their scene here; it waits, not running, until activation.
     for (auto& l : loads_) {
         if (!l.async || l.built) continue;
-        std::string error;
-        l.staged = buildScene(l.index, error);
+        std::string error = l.reportedError;
+        if (error.empty()) l.staged = buildScene(l.index, error);
         l.built = true;
         if (!l.staged) {
             lastLoadError_ = error;
-            Log::error(error);
+            if (l.reportedError.empty()) Log::error(error);
             l.async->error_ = error;
             l.async->done_ = true;
         } else {

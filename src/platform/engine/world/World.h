@@ -71,7 +71,8 @@ public:
     // An empty running scene with that name (tests, the driver's "load empty").
     Scene& resetToEmptyScene(std::string name = "Empty");
     void requestLoad(int buildIndex);
-    std::shared_ptr<AsyncOperation> requestLoadAsync(int buildIndex);
+    // `reportedError`: the caller found the scene missing and logged it; the operation ends with that error.
+    std::shared_ptr<AsyncOperation> requestLoadAsync(int buildIndex, std::string reportedError = {});
     // Builds and activates a scene now (start-up, tests); false with the error logged when it cannot be built.
     // Asked from inside a frame, it becomes a load at the start of the next frame.
     bool loadNow(int buildIndex);
@@ -154,6 +155,7 @@ private:
         std::shared_ptr<AsyncOperation> async;
         std::unique_ptr<Scene> staged;
         bool built = false;
+        std::string reportedError;
     };
 
     void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);

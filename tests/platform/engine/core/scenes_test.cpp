@@ -1,6 +1,8 @@
 // Scene loading, keeping objects across loads, and template copies.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/log/Log.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/time/Time.h"
@@ -74,6 +76,34 @@ TEST_F(Scenes, LoadByPositionAndUnknownScenes) {
     world.tick(kFrame);
     EXPECT_EQ(SceneManager::activeSceneName(), "Game");
     EXPECT_EQ(log.texts().size(), 2u);
+}
+
+TEST_F(Scenes, UnknownSceneIsOneErrorLineForEveryKindOfLoad) {
+    const std::string byName = "Scene 'Nowhere' couldn't be loaded because it is not in the build list";
+    const std::string byIndex = "Scene #9 couldn't be loaded because it is not in the build list";
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<AsyncOperation>()> load;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"by name", [] { SceneManager::loadScene("Nowhere"); return nullptr; }, byName},
+        {"by position", [] { SceneManager::loadScene(9); return nullptr; }, byIndex},
+        {"async by name", [] { return SceneManager::loadSceneAsync("Nowhere"); }, byName},
+        {"async by position", [] { return SceneManager::loadSceneAsync(9); }, byIndex},
+    };
+    world.loadNow(0);
+    for (const auto& c : cases) {
+        ScopedLogCapture log;
+        auto op = c.load();
+        for (int i = 0; i < 3; ++i) world.tick(kFrame);
+        EXPECT_EQ(log.texts(), Strings{c.line}) << c.what;
+        EXPECT_EQ(SceneManager::activeSceneName(), "Menu") << c.what;
+        if (op) {
+            EXPECT_TRUE(op->isDone()) << c.what;
+            EXPECT_EQ(op->error(), c.line) << c.what;
+        }
+    }
 }
 
 TEST_F(Scenes, BrokenSceneIsLoggedAndDoesNotSwitch) {
