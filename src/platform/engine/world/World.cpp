@@ -575,10 +575,16 @@ std::unique_ptr<GameObject> World::cloneTree(const GameObject& src, std::unorder
 }
 
 GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
-    return instantiate(original, original.transform().localPosition(), original.transform().localRotation(), parent);
+    // The copy keeps the template's local pose: under a parent, lists and grids are laid out that way.
+    return copyOf(original, parent, nullptr);
 }
 
 GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    const Pose pose{position, rotation};
+    return copyOf(original, parent, &pose);
+}
+
+GameObject* World::copyOf(const GameObject& original, GameObject* parent, const Pose* worldPose) {
     RemapTable table;
     std::vector<Component*> made;
     auto copy = cloneTree(original, table, made);
@@ -594,8 +600,10 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat r
     } else {
         scene->adoptRoot(std::move(copy));
     }
-    raw->transform().setPosition(position);
-    raw->transform().setRotation(rotation);
+    if (worldPose) {
+        raw->transform().setPosition(worldPose->position);
+        raw->transform().setRotation(worldPose->rotation);
+    }
 
     // Register the copy top-down, then give it its creation and becoming-active calls.
     std::vector<Component*> batch;

@@ -80,8 +80,11 @@ public:
     void dontDestroyOnLoad(GameObject* go);
 
     // ---- objects ----
+    // A root object of the scene (the active one by default).
     GameObject* createObject(std::string name, Scene* scene = nullptr);
+    // A copy of a template at a world position and rotation.
     GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // A copy with the template's local pose (under the parent, if one is given).
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Destroys at the end of this frame, or after `delay` seconds of game time.
     void destroy(Object* target, float delay = 0);
@@ -126,6 +129,10 @@ public:
     static void logCallbackError(const Component& c, const char* callback, const char* kind, const char* what);
 
 private:
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
     struct PhaseList {
         std::vector<Component*> items;
         std::vector<Component*> incoming;
@@ -186,6 +193,7 @@ private:
     static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
                                                  std::unordered_map<const Object*, Object*>& table,
                                                  std::vector<Component*>& made);
+    GameObject* copyOf(const GameObject& original, GameObject* parent, const Pose* worldPose);
 
     Clock clock_;
     std::vector<FrameHook*> hooks_;

@@ -230,3 +230,45 @@ TEST_F(Scenes, LoadAskedInsideAFrameWaitsForTheNextOne) {
     world.tick(kFrame);
     EXPECT_EQ(SceneManager::activeSceneName(), "Game");
 }
+
+namespace {
+void expectNear(Vec3 found, Vec3 expected) {
+    EXPECT_NEAR(found.x, expected.x, 1e-4);
+    EXPECT_NEAR(found.y, expected.y, 1e-4);
+    EXPECT_NEAR(found.z, expected.z, 1e-4);
+}
+}  // namespace
+
+TEST_F(Scenes, CopiesKeepTheTemplatesLocalPoseUnderAParentAndTakeAGivenWorldPose) {
+    GameObject* tmpl = world.templateScene().createObject("Cell");
+    tmpl->transform().setLocalPosition({1, 0, 0});
+    tmpl->transform().setLocalRotation(Quat::euler(0, 30, 0));
+    tmpl->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    GameObject* grid = world.createObject("Grid");
+    grid->transform().setPosition({100, 0, 0});
+    grid->transform().setLocalScale({2, 2, 2});
+
+    struct Case {
+        const char* what;
+        GameObject* copy;
+        GameObject* parent;
+        Vec3 local, world;
+        float localYaw;
+    };
+    const Quat turned = Quat::euler(0, 90, 0);
+    const std::vector<Case> cases = {
+        {"template pose", world.instantiate(*tmpl), nullptr, {1, 0, 0}, {1, 0, 0}, 30},
+        {"template pose under a parent", world.instantiate(*tmpl, grid), grid, {1, 0, 0}, {102, 0, 0}, 30},
+        {"given pose", world.instantiate(*tmpl, {5, 0, 0}, turned), nullptr, {5, 0, 0}, {5, 0, 0}, 90},
+        {"given pose under a parent", world.instantiate(*tmpl, {104, 0, 0}, turned, grid), grid, {2, 0, 0},
+         {104, 0, 0}, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.copy->parent(), c.parent);
+        expectNear(c.copy->transform().localPosition(), c.local);
+        expectNear(c.copy->transform().position(), c.world);
+        EXPECT_NEAR(c.copy->transform().localEulerAngles().y, c.localYaw, 1e-3);
+        EXPECT_EQ(c.copy->transform().localScale(), (Vec3{0.5f, 0.5f, 0.5f}));
+    }
+}
