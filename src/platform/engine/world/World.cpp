@@ -393,13 +393,20 @@ void World::runRoutines() {
 // ---------------------------------------------------------------- objects
 
 GameObject* World::createObject(std::string name, Scene* scene) {
-    if (!scene) scene = active_.get();
+    scene = sceneForNewRoots(scene);
     auto go = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = go.get();
     raw->world_ = this;
     scene->adoptRoot(std::move(go));
     objectCreated(*raw);
     return raw;
+}
+
+Scene* World::sceneForNewRoots(Scene* asked) const {
+    // While a scene is replaced its last callbacks may spawn (a death effect): the spawn joins the incoming
+    // scene and wakes with it, since the outgoing one is freed with everything still in it.
+    if (incoming_ && (!asked || asked == active_.get())) return incoming_;
+    return asked ? asked : active_.get();
 }
 
 void World::objectCreated(GameObject& go) {
@@ -592,7 +599,7 @@ GameObject* World::copyOf(const GameObject& original, GameObject* parent, const 
     for (Component* c : made) c->visitFields(remap);
 
     GameObject* raw = copy.get();
-    Scene* scene = parent ? parent->scene_ : active_.get();
+    Scene* scene = parent ? parent->scene_ : sceneForNewRoots(nullptr);
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(copy));
@@ -675,65 +682,81 @@ void World::runDestructions() {
     }
 }
 
+namespace {
+// Appends the objects of the subtrees below `tops` that are not dying yet, and their components that are not.
+void gatherDoomed(const std::vector<GameObject*>& tops, std::vector<GameObject*>& objects,
+                  std::vector<Component*>& comps) {
+    std::vector<GameObject*> stack(tops.rbegin(), tops.rend());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->isDestroyed()) objects.push_back(g);
+        for (auto& c : g->components())
+            if (!c->isDestroyed()) comps.push_back(c.get());
+        for (auto it = g->children().rbegin(); it != g->children().rend(); ++it) stack.push_back(*it);
+    }
+}
+}  // namespace
+
 void World::destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& singles) {
-    // Gather the subtrees; an object inside another doomed subtree is taken once.
-    std::vector<GameObject*> objects;
+    // The subtrees to free; an object inside another doomed subtree is taken once.
+    std::vector<GameObject*> tops;
     for (GameObject* r : roots) {
         bool inside = false;
         for (GameObject* p = r->parent_; p; p = p->parent_)
             if (std::find(roots.begin(), roots.end(), p) != roots.end()) inside = true;
-        if (inside || r->destroying_) continue;
-        std::vector<GameObject*> stack{r};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            objects.push_back(g);
-            for (auto it = g->childList_.rbegin(); it != g->childList_.rend(); ++it) stack.push_back(*it);
-        }
+        if (!inside && !r->destroying_ && std::find(tops.begin(), tops.end(), r) == tops.end()) tops.push_back(r);
     }
+    std::vector<GameObject*> objects;
     std::vector<Component*> comps;
-    for (GameObject* g : objects)
-        for (auto& c : g->components_) comps.push_back(c.get());
+    gatherDoomed(tops, objects, comps);
     for (Component* c : singles)
-        if (std::find(comps.begin(), comps.end(), c) == comps.end()) comps.push_back(c);
+        if (!c->destroying_ && std::find(comps.begin(), comps.end(), c) == comps.end()) comps.push_back(c);
 
-    // Becoming inactive, then destruction, for all of them.
-    for (Component* c : comps) {
-        if (c->destroying_) continue;
-        if (c->live_) {
+    // Objects and components that the last callbacks make inside a doomed subtree are freed with it, so they
+    // die too, in further rounds; after a few, without callbacks (a component that makes more each time
+    // cannot hold the frame up).
+    constexpr int kRoundsWithCallbacks = 8;
+    std::size_t firstObject = 0, firstComp = 0;
+    for (int round = 0; firstObject < objects.size() || firstComp < comps.size(); ++round) {
+        const bool callbacks = round < kRoundsWithCallbacks;
+        // Becoming inactive, then destruction, for all of them.
+        for (std::size_t i = firstComp; i < comps.size(); ++i) {
+            Component* c = comps[i];
+            if (c->destroying_ || !c->live_) continue;
             c->live_ = false;
-            guarded(*c, "onDisable", [&] { c->onDisable(); });
+            if (callbacks) guarded(*c, "onDisable", [&] { c->onDisable(); });
         }
-    }
-    for (Component* c : comps) {
-        if (c->destroying_) continue;
-        c->destroying_ = true;
-        c->live_ = false;
-        if (c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-        stopRoutines(*c);
-        c->invalidateHandles();
-    }
-    for (GameObject* g : objects) {
-        if (g->destroying_) continue;
-        g->destroying_ = true;
-        if (g->scene_ && g->scene_->running_) indexObject(*g, false);
-        g->invalidateHandles();
+        for (std::size_t i = firstComp; i < comps.size(); ++i) {
+            Component* c = comps[i];
+            if (c->destroying_) continue;
+            c->destroying_ = true;
+            c->live_ = false;
+            if (callbacks && c->awoken_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            stopRoutines(*c);
+            c->invalidateHandles();
+        }
+        for (std::size_t i = firstObject; i < objects.size(); ++i) {
+            GameObject* g = objects[i];
+            if (g->destroying_) continue;
+            g->destroying_ = true;
+            if (g->scene_ && g->scene_->running_) indexObject(*g, false);
+            g->invalidateHandles();
+        }
+        firstObject = objects.size();
+        firstComp = comps.size();
+        gatherDoomed(tops, objects, comps);
     }
     releaseComponentRecords(comps);
 
     // Free: single components from their objects, then whole subtrees from their parents or scenes.
     for (Component* c : singles) {
         GameObject* g = c->gameObject_;
-        if (std::find(objects.begin(), objects.end(), g) != objects.end()) continue;
+        if (g->destroying_) continue;  // goes with its object
         auto& list = g->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
     }
-    for (GameObject* r : roots) {
-        if (std::find(objects.begin(), objects.end(), r) == objects.end()) continue;
-        bool inside = false;
-        for (GameObject* p = r->parent_; p; p = p->parent_)
-            if (p->destroying_) inside = true;
-        if (inside) continue;
+    for (GameObject* r : tops) {
         if (r->parent_) {
             auto& siblings = r->parent_->children_;
             auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == r; });
@@ -835,7 +858,7 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 // ---------------------------------------------------------------- scenes
 
 Scene& World::resetToEmptyScene(std::string name) {
-    if (ticking_) {
+    if (ticking_ || incoming_) {
         Log::error("An empty scene cannot replace the active one inside a frame");
         return *active_;
     }
@@ -877,8 +900,9 @@ std::shared_ptr<AsyncOperation> World::requestLoadAsync(int buildIndex, std::str
 }
 
 bool World::loadNow(int buildIndex) {
-    if (ticking_ && !activating_) {
-        // Inside a frame the running components must not vanish under their own callbacks: load at the next one.
+    if ((ticking_ && !activating_) || incoming_) {
+        // Inside a frame, or from the last callbacks of a scene being replaced, the running components must not
+        // vanish under their own callbacks: load at the next frame.
         if (!buildList_.at(buildIndex)) {
             Log::error("Scene #" + std::to_string(buildIndex) + " is not in the build list");
             return false;
@@ -942,12 +966,14 @@ void World::activatePendingScene() {
 
 void World::activateScene(std::unique_ptr<Scene> scene) {
     // Everything of the replaced scene dies: callbacks, delayed calls, routines.
+    incoming_ = scene.get();
     if (active_) {
         std::vector<GameObject*> roots(active_->roots().begin(), active_->roots().end());
         std::vector<Component*> none;
         destroyObjects(roots, none);
         retired_.push_back(std::move(active_));
     }
+    incoming_ = nullptr;
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.target.get(); }),
                   timers_.end());
     std::make_heap(timers_.begin(), timers_.end(), TimerLater{});

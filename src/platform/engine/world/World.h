@@ -188,6 +188,7 @@ private:
     void destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& components);
     void releaseComponentRecords(const std::vector<Component*>& gone);
     void indexObject(GameObject& go, bool add);
+    Scene* sceneForNewRoots(Scene* asked) const;
     void updateLiveness(Component& c);
     void registerComponent(Component& c);
     static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
@@ -201,6 +202,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
     std::unique_ptr<Scene> templates_;
+    Scene* incoming_ = nullptr;  // the scene replacing the active one, while the old one gets its last callbacks
     std::vector<std::unique_ptr<Scene>> retired_;
     std::vector<LoadRequest> loads_;
     std::string lastLoadError_;

@@ -232,6 +232,91 @@ TEST_F(Scenes, LoadAskedInsideAFrameWaitsForTheNextOne) {
 }
 
 namespace {
+// Spawns objects from its last callbacks: the everyday death effect. How it spawns is the case under test.
+struct DeathSpawner : Component {
+    enum class How { CreateOnDisable, CopyOnDestroy, CreateInOwnSceneOnDestroy, ChildOfSelfOnDestroy };
+    How how = How::CreateOnDisable;
+    const GameObject* effect = nullptr;
+    void onDisable() override {
+        if (how == How::CreateOnDisable) spawn(World::current().createObject("fx"));
+    }
+    void onDestroy() override {
+        switch (how) {
+            case How::CopyOnDestroy: World::current().instantiate(*effect); break;
+            case How::CreateInOwnSceneOnDestroy: spawn(gameObject()->scene()->createObject("fx")); break;
+            case How::ChildOfSelfOnDestroy: {
+                GameObject* fx = World::current().createObject("fx");
+                fx->setParent(gameObject());
+                spawn(fx);
+                break;
+            }
+            default: break;
+        }
+    }
+    static void spawn(GameObject* fx) {
+        Recorder::nextLabel = "fx";
+        fx->addComponent<Recorder>();
+    }
+};
+
+GameObject* effectTemplate(World& world) {
+    GameObject* tmpl = world.templateScene().createObject("fx");
+    Recorder::nextLabel = "fx";
+    tmpl->addComponent<Recorder>();
+    return tmpl;
+}
+}  // namespace
+
+TEST_F(Scenes, ObjectsSpawnedWhileTheSceneIsReplacedJoinTheIncomingScene) {
+    using How = DeathSpawner::How;
+    const GameObject* tmpl = effectTemplate(world);
+    for (How how : {How::CreateOnDisable, How::CopyOnDestroy, How::CreateInOwnSceneOnDestroy}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        world.loadNow(0);
+        auto* spawner = world.find("menu")->addComponent<DeathSpawner>();
+        spawner->how = how;
+        spawner->effect = tmpl;
+        world.tick(kFrame);
+        clearTrace();
+        SceneManager::loadScene("Game");
+        world.tick(kFrame);
+        ASSERT_EQ(SceneManager::activeSceneName(), "Game");
+        GameObject* fx = world.find("fx");
+        ASSERT_NE(fx, nullptr);
+        EXPECT_EQ(fx->scene(), world.activeScene());
+        // It wakes with the scene it joined and then runs like any of its objects.
+        Strings fxCalls = traceOf("fx.");
+        ASSERT_GE(fxCalls.size(), 3u);
+        EXPECT_EQ(Strings(fxCalls.begin(), fxCalls.begin() + 3), (Strings{"fx.awake", "fx.onEnable", "fx.start"}));
+        EXPECT_EQ(traceOf("fx.update").size(), 1u);
+        world.tick(kFrame);
+        world.tick(kFrame);
+        EXPECT_EQ(traceOf("fx.update").size(), 3u);
+        EXPECT_EQ(world.findObjectsOfType<Recorder>().size(), 2u);  // the effect and the game scene's own
+        // The next load takes it along with the rest of its scene.
+        clearTrace();
+        SceneManager::loadScene("Menu");
+        world.tick(kFrame);
+        EXPECT_EQ(world.find("fx"), nullptr);
+        EXPECT_EQ(traceOf("fx.onDestroy").size(), 1u);
+    }
+}
+
+TEST_F(Scenes, ObjectsSpawnedUnderADyingObjectDieWithIt) {
+    world.loadNow(0);
+    auto* spawner = world.createObject("spawner")->addComponent<DeathSpawner>();
+    spawner->how = DeathSpawner::How::ChildOfSelfOnDestroy;
+    world.tick(kFrame);
+    world.destroy(spawner->gameObject());
+    world.tick(kFrame);
+    EXPECT_EQ(traceOf("fx."), (Strings{"fx.awake", "fx.onEnable", "fx.onDisable", "fx.onDestroy"}));
+    EXPECT_EQ(world.find("fx"), nullptr);
+    world.tick(kFrame);
+    EXPECT_TRUE(traceOf("fx.update").empty());
+    EXPECT_EQ(world.findObjectsOfType<Recorder>().size(), 1u);  // the menu's own
+}
+
+namespace {
 void expectNear(Vec3 found, Vec3 expected) {
     EXPECT_NEAR(found.x, expected.x, 1e-4);
     EXPECT_NEAR(found.y, expected.y, 1e-4);
