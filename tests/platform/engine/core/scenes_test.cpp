@@ -357,3 +357,42 @@ TEST_F(Scenes, CopiesKeepTheTemplatesLocalPoseUnderAParentAndTakeAGivenWorldPose
         EXPECT_EQ(c.copy->transform().localScale(), (Vec3{0.5f, 0.5f, 0.5f}));
     }
 }
+
+TEST_F(Scenes, LoadAskedFromTheLastCallbacksOfAReplacedSceneWaitsForTheNextFrame) {
+    struct BackToMenu : Component {
+        bool asked = false;
+        void onDestroy() override { asked = World::current().loadNow(0); }
+    };
+    world.loadNow(0);
+    auto* back = world.find("menu")->addComponent<BackToMenu>();
+    Ref<BackToMenu> handle(back);
+    SceneManager::loadScene("Game");
+    world.tick(kFrame);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+    EXPECT_NE(world.find("game"), nullptr);
+    world.tick(kFrame);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    EXPECT_EQ(world.findObjectsOfType<Recorder>().size(), 1u);
+    world.tick(kFrame);
+}
+
+TEST_F(Scenes, AComponentThatRemakesItselfWhenDestroyedCannotHoldTheFrameUp) {
+    struct Phoenix : Component {
+        int* born = nullptr;
+        void onDestroy() override {
+            ++*born;
+            gameObject()->addComponent<Phoenix>()->born = born;
+        }
+    };
+    int born = 0;
+    GameObject* nest = world.createObject("nest");
+    nest->addComponent<Phoenix>()->born = &born;
+    world.destroy(nest);
+    world.tick(kFrame);
+    EXPECT_GE(born, 2);
+    EXPECT_LE(born, 8);
+    EXPECT_EQ(world.find("nest"), nullptr);
+    EXPECT_TRUE(world.findObjectsOfType<Phoenix>().empty());
+    world.tick(kFrame);
+}
