@@ -120,25 +120,65 @@ public:
     template <typename F>
     void sendToObject(GameObject& go, const char* callback, F&& fn);
 
-    // Engine bookkeeping for objects and components.
-    void objectCreated(GameObject& go);
-    void componentAdded(Component& c);
-    void tagChanged(GameObject& go, const std::string& oldTag);
-    void hierarchyChanged(GameObject& go);  // active flag or parent changed
-    void enabledChanged(Component& c);
-    static void logCallbackError(const Component& c, const char* callback, const char* kind, const char* what);
-
 private:
-    struct Pose {
-        Vec3 position;
-        Quat rotation;
-    };
+    // GameObject and Component report their changes through the bookkeeping below.
+    friend class GameObject;
+    friend class Component;
+
+    // Clock comparisons allow for the rounding of many summed frame steps.
+    static constexpr double kTimeEpsilon = 1e-7;
+
+    // ---- the frame (World.cpp) ----
     struct PhaseList {
         std::vector<Component*> items;
         std::vector<Component*> incoming;
         void merge();
         void drop();  // removes released components
     };
+    void advanceClocks(double realStep);
+    void runStarts();
+    void runPhysics();
+    void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);
+    // By index, without a copy per phase: a hook added during a call joins at once, one removed is skipped.
+    template <typename F>
+    void eachHook(F&& fn) {
+        for (std::size_t i = 0; i < hooks_.size(); ++i) fn(*hooks_[i]);
+    }
+    static void logCallbackError(const Component& c, const char* callback, const char* kind, const char* what);
+
+    // ---- objects: bookkeeping as they change, waking and sleeping (WorldObjects.cpp) ----
+    void objectCreated(GameObject& go);
+    void componentAdded(Component& c);
+    void tagChanged(GameObject& go, const std::string& oldTag);
+    void hierarchyChanged(GameObject& go);  // active flag or parent changed
+    void enabledChanged(Component& c);
+    Scene* sceneForNewRoots(Scene* asked) const;
+    void indexObject(GameObject& go, bool add);
+    void registerComponent(Component& c);
+    void updateLiveness(Component& c);
+    void activateBatch(std::vector<Component*>& batch);
+    void deactivate(std::vector<Component*>& batch);
+
+    // ---- copying (WorldCopying.cpp) ----
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
+                                                 std::unordered_map<const Object*, Object*>& table,
+                                                 std::vector<Component*>& made);
+    GameObject* copyOf(const GameObject& original, GameObject* parent, const Pose* worldPose);
+
+    // ---- destruction (WorldDestruction.cpp) ----
+    struct PendingDestroy {
+        ObjectRef target;
+        double due;
+    };
+    void runDestructions();
+    void destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& components);
+    void releaseComponentRecords(const std::vector<Component*>& gone);
+
+    // ---- delayed calls (WorldTimers.cpp) ----
     struct Timer {
         double due;
         std::uint64_t seq;
@@ -153,10 +193,21 @@ private:
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
-    struct PendingDestroy {
-        ObjectRef target;
-        double due;
+    // The call running now, so that cancelling it from inside stops its repeats.
+    struct Firing {
+        const Component* target = nullptr;
+        const MethodInfo* method = nullptr;
+        bool cancelled = false;
     };
+    void runTimers();
+
+    // ---- routines (WorldRoutines.cpp) ----
+    void runRoutines();
+    void resume(RoutineSlot& slot);
+    void failRoutine(RoutineSlot& slot, std::exception_ptr error);
+    void finishRoutine(RoutineSlot& slot);
+
+    // ---- scenes (WorldScenes.cpp) ----
     struct LoadRequest {
         int index = -1;
         std::shared_ptr<AsyncOperation> async;
@@ -164,37 +215,10 @@ private:
         bool built = false;
         std::string reportedError;
     };
-
-    void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);
-    // By index, without a copy per phase: a hook added during a call joins at once, one removed is skipped.
-    template <typename F>
-    void eachHook(F&& fn) {
-        for (std::size_t i = 0; i < hooks_.size(); ++i) fn(*hooks_[i]);
-    }
-    void runStarts();
-    void runPhysics();
-    void runTimers();
-    void runRoutines();
-    void resume(RoutineSlot& slot);
-    void failRoutine(RoutineSlot& slot, std::exception_ptr error);
-    void finishRoutine(RoutineSlot& slot);
-    void advanceLoads();
     void activatePendingScene();
+    void advanceLoads();
     std::unique_ptr<Scene> buildScene(int index, std::string& error);
     void activateScene(std::unique_ptr<Scene> scene);
-    void runDestructions();
-    void activateBatch(std::vector<Component*>& batch);
-    void deactivate(std::vector<Component*>& batch);
-    void destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& components);
-    void releaseComponentRecords(const std::vector<Component*>& gone);
-    void indexObject(GameObject& go, bool add);
-    Scene* sceneForNewRoots(Scene* asked) const;
-    void updateLiveness(Component& c);
-    void registerComponent(Component& c);
-    static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
-                                                 std::unordered_map<const Object*, Object*>& table,
-                                                 std::vector<Component*>& made);
-    GameObject* copyOf(const GameObject& original, GameObject* parent, const Pose* worldPose);
 
     Clock clock_;
     std::vector<FrameHook*> hooks_;
@@ -213,6 +237,7 @@ private:
 
     std::vector<Timer> timers_;
     std::uint64_t nextTimerSeq_ = 1;
+    Firing firing_;
 
     std::vector<std::shared_ptr<RoutineSlot>> routines_;
     bool routinesDirty_ = false;
