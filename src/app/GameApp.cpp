@@ -8,6 +8,7 @@
 #include "app/driver/Driver.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/core/ClassRegistry.h"
 #include "platform/engine/log/FileSink.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/Prefs.h"
@@ -30,6 +31,8 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::setUp(std::string& error) {
+    // Scene files and scripts name classes without namespaces: two classes under one name must not start.
+    if (!engine::ClassRegistry::program().check(error)) return false;
     paths_ = engine::DataPaths::resolve(options_.dataDir);
     if (!paths_.createFolders(&error)) return false;
 

@@ -1,21 +1,9 @@
 #include "platform/engine/core/ClassInfo.h"
 
-#include <map>
-
+#include "platform/engine/core/ClassRegistry.h"
 #include "platform/engine/tasks/Routine.h"
 
 namespace engine {
-
-namespace {
-std::map<std::string, ClassInfo*, std::less<>>& classes() {
-    static std::map<std::string, ClassInfo*, std::less<>> m;
-    return m;
-}
-std::map<std::string, std::unique_ptr<StaticClassInfo>, std::less<>>& statics() {
-    static std::map<std::string, std::unique_ptr<StaticClassInfo>, std::less<>> m;
-    return m;
-}
-}  // namespace
 
 std::string MethodInfo::signature() const {
     std::string s = name + "(";
@@ -47,38 +35,18 @@ bool ClassInfo::isA(const ClassInfo& other) const {
     return false;
 }
 
-const ClassInfo* ClassInfo::find(std::string_view name) {
-    auto it = classes().find(name);
-    return it == classes().end() ? nullptr : it->second;
-}
+const ClassInfo* ClassInfo::find(std::string_view name) { return ClassRegistry::program().findClass(name); }
 
-std::vector<const ClassInfo*> ClassInfo::all() {
-    std::vector<const ClassInfo*> out;
-    for (auto& [n, c] : classes()) out.push_back(c);
-    return out;
-}
+std::vector<const ClassInfo*> ClassInfo::all() { return ClassRegistry::program().classes(); }
 
-void ClassInfo::registerName(ClassInfo& info) { classes()[info.name] = &info; }
+void ClassInfo::registerName(ClassInfo& info) { ClassRegistry::program().addClass(info); }
 
-StaticClassInfo& StaticClassInfo::get(std::string_view name) {
-    auto it = statics().find(name);
-    if (it != statics().end()) return *it->second;
-    auto info = std::make_unique<StaticClassInfo>();
-    info->name = std::string(name);
-    auto& ref = *info;
-    statics().emplace(std::string(name), std::move(info));
-    return ref;
-}
+StaticClassInfo& StaticClassInfo::get(std::string_view name) { return ClassRegistry::program().addStatics(name, {}); }
 
 const StaticClassInfo* StaticClassInfo::find(std::string_view name) {
-    auto it = statics().find(name);
-    return it == statics().end() ? nullptr : it->second.get();
+    return ClassRegistry::program().findStatics(name);
 }
 
-std::vector<const StaticClassInfo*> StaticClassInfo::all() {
-    std::vector<const StaticClassInfo*> out;
-    for (auto& [n, c] : statics()) out.push_back(c.get());
-    return out;
-}
+std::vector<const StaticClassInfo*> StaticClassInfo::all() { return ClassRegistry::program().statics(); }
 
 }  // namespace engine

@@ -66,6 +66,8 @@ private:
 class ClassInfo {
 public:
     std::string name;
+    // The C++ type, namespaces included (for messages about the class itself).
+    std::string qualifiedName;
     const ClassInfo* base = nullptr;
     int executionOrder = 0;
     std::uint32_t callbacks = 0;
@@ -78,7 +80,7 @@ public:
     bool isA(const ClassInfo& other) const;
     bool has(Callback cb) const { return (callbacks & cb) != 0; }
 
-    // Registered component classes by name (scene files, the driver).
+    // Registered component classes by name (scene files, the driver); see ClassRegistry.
     static const ClassInfo* find(std::string_view name);
     static std::vector<const ClassInfo*> all();
     static void registerName(ClassInfo& info);
@@ -87,6 +89,7 @@ public:
 // A plain class with static fields and methods (process-wide state) that the driver can reach.
 struct StaticClassInfo {
     std::string name;
+    std::string source;  // the file that registered it
     std::function<void(FieldVisitor&)> visitFields;
     MethodTable methods;
 

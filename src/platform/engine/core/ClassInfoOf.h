@@ -44,6 +44,7 @@ ClassInfo& mutableClassInfo() {
     static ClassInfo info = [] {
         ClassInfo i;
         i.name = demangledName(typeid(T));
+        i.qualifiedName = qualifiedTypeName(typeid(T));
         i.callbacks = callbackMask<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             i.create = [] { return std::unique_ptr<Component>(new T()); };

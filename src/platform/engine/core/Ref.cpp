@@ -7,10 +7,14 @@
 
 namespace engine {
 
-std::string demangledName(const std::type_info& info) {
+std::string qualifiedTypeName(const std::type_info& info) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
-    std::string full = status == 0 && name ? name.get() : info.name();
+    return status == 0 && name ? name.get() : info.name();
+}
+
+std::string demangledName(const std::type_info& info) {
+    std::string full = qualifiedTypeName(info);
     // Log lines and scene files use the bare class name.
     auto pos = full.rfind("::");
     return pos == std::string::npos ? full : full.substr(pos + 2);

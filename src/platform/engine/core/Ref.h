@@ -11,7 +11,9 @@
 
 namespace engine {
 
+// The bare class name of a type (namespaces left out), and the full one.
 std::string demangledName(const std::type_info& info);
+std::string qualifiedTypeName(const std::type_info& info);
 // A type name without its namespaces, as messages show it: "engine::Button" -> "Button" (a template's arguments
 // keep theirs).
 std::string shortTypeName(std::string_view name);

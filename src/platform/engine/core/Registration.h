@@ -6,12 +6,14 @@
 //     });
 //
 // The lambda is optional; every component class that scene files or the driver name must be registered.
+// Names are bare (namespaces left out) and must be unique in the program: see ClassRegistry.
 
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "platform/engine/core/ClassInfo.h"
+#include "platform/engine/core/ClassRegistry.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 
@@ -43,15 +45,20 @@ private:
 };
 
 template <typename T, typename F>
-bool registerComponent(const char* name, F describe) {
+bool registerComponentIn(ClassRegistry& registry, const char* name, F describe) {
     ClassInfo& info = detail::mutableClassInfo<T>();
     std::string full = name;
     auto pos = full.rfind("::");
     info.name = pos == std::string::npos ? full : full.substr(pos + 2);
     ClassBuilder<T> b(info);
     describe(b);
-    ClassInfo::registerName(info);
+    registry.addClass(info);
     return true;
+}
+
+template <typename T, typename F>
+bool registerComponent(const char* name, F describe) {
+    return registerComponentIn<T>(ClassRegistry::program(), name, describe);
 }
 
 template <typename T>
@@ -84,10 +91,15 @@ private:
 };
 
 template <typename F>
-bool registerStatics(const char* name, F describe) {
-    StaticClassBuilder b(StaticClassInfo::get(name));
+bool registerStaticsIn(ClassRegistry& registry, const char* name, const char* source, F describe) {
+    StaticClassBuilder b(registry.addStatics(name, source));
     describe(b);
     return true;
+}
+
+template <typename F>
+bool registerStatics(const char* name, const char* source, F describe) {
+    return registerStaticsIn(ClassRegistry::program(), name, source, describe);
 }
 
 }  // namespace engine
@@ -101,4 +113,4 @@ bool registerStatics(const char* name, F describe) {
 
 // Registers the static fields and methods of a plain class under a name.
 #define TF_STATICS(Name, ...) \
-    static const bool TF_CONCAT(tfStatics_, __LINE__) = ::engine::registerStatics(Name, __VA_ARGS__)
+    static const bool TF_CONCAT(tfStatics_, __LINE__) = ::engine::registerStatics(Name, __FILE__, __VA_ARGS__)

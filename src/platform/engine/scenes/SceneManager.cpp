@@ -6,35 +6,45 @@
 namespace engine {
 
 namespace {
-int resolve(std::string_view name) {
-    int index = World::current().buildList().indexOf(name);
-    if (index < 0)
-        Log::error("Scene '" + std::string(name) +
-                   "' couldn't be loaded because it is not in the build list");
-    return index;
+std::string notInBuildList(const std::string& scene) {
+    return "Scene " + scene + " couldn't be loaded because it is not in the build list";
 }
+std::string quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+std::string numbered(int index) { return "#" + std::to_string(index); }
 }  // namespace
 
 void SceneManager::loadScene(std::string_view name) {
-    int index = resolve(name);
-    if (index >= 0) World::current().requestLoad(index);
+    int index = World::current().buildList().indexOf(name);
+    if (index < 0) {
+        Log::error(notInBuildList(quoted(name)));
+        return;
+    }
+    World::current().requestLoad(index);
 }
 
 void SceneManager::loadScene(int buildIndex) {
     if (!World::current().buildList().at(buildIndex)) {
-        Log::error("Scene #" + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build list");
+        Log::error(notInBuildList(numbered(buildIndex)));
         return;
     }
     World::current().requestLoad(buildIndex);
 }
 
+// A missing scene still gives an operation, which ends with the error at the next frame; the line is logged
+// here, once.
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
-    // An unknown name still gives an operation, which finishes with the error at the next frame.
-    return World::current().requestLoadAsync(resolve(name));
+    int index = World::current().buildList().indexOf(name);
+    if (index >= 0) return World::current().requestLoadAsync(index);
+    std::string error = notInBuildList(quoted(name));
+    Log::error(error);
+    return World::current().requestLoadAsync(index, error);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
-    return World::current().requestLoadAsync(buildIndex);
+    if (World::current().buildList().at(buildIndex)) return World::current().requestLoadAsync(buildIndex);
+    std::string error = notInBuildList(numbered(buildIndex));
+    Log::error(error);
+    return World::current().requestLoadAsync(buildIndex, error);
 }
 
 Scene* SceneManager::activeScene() { return World::current().activeScene(); }

@@ -11,8 +11,9 @@ public:
     // Game time since the world started.
     static float time();
     static double timeAsDouble();
-    // Real time since the world started, from capped steps (real-time waits use it).
+    // The sum of the unscaled steps, which are capped like the game step.
     static float unscaledTime();
+    // Real time since the world started, uncapped: real-time waits count it.
     static double realtimeSinceStartup();
     static long long frameCount();
 

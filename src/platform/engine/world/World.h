@@ -4,6 +4,7 @@
 // GameObject::find, ...) speak to it.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,8 +49,8 @@ public:
     // ---- clocks ----
     struct Clock {
         double gameTime = 0;
-        double unscaledTime = 0;
-        double realTime = 0;
+        double unscaledTime = 0;  // sum of the capped unscaled steps
+        double realTime = 0;      // sum of the real steps, uncapped (real-time waits)
         double deltaTime = 0;
         double unscaledDeltaTime = 0;
         double timeScale = 1;
@@ -70,7 +71,8 @@ public:
     // An empty running scene with that name (tests, the driver's "load empty").
     Scene& resetToEmptyScene(std::string name = "Empty");
     void requestLoad(int buildIndex);
-    std::shared_ptr<AsyncOperation> requestLoadAsync(int buildIndex);
+    // `reportedError`: the caller found the scene missing and logged it; the operation ends with that error.
+    std::shared_ptr<AsyncOperation> requestLoadAsync(int buildIndex, std::string reportedError = {});
     // Builds and activates a scene now (start-up, tests); false with the error logged when it cannot be built.
     // Asked from inside a frame, it becomes a load at the start of the next frame.
     bool loadNow(int buildIndex);
@@ -78,8 +80,11 @@ public:
     void dontDestroyOnLoad(GameObject* go);
 
     // ---- objects ----
+    // A root object of the scene (the active one by default).
     GameObject* createObject(std::string name, Scene* scene = nullptr);
+    // A copy of a template at a world position and rotation.
     GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // A copy with the template's local pose (under the parent, if one is given).
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Destroys at the end of this frame, or after `delay` seconds of game time.
     void destroy(Object* target, float delay = 0);
@@ -115,21 +120,65 @@ public:
     template <typename F>
     void sendToObject(GameObject& go, const char* callback, F&& fn);
 
-    // Engine bookkeeping for objects and components.
-    void objectCreated(GameObject& go);
-    void componentAdded(Component& c);
-    void tagChanged(GameObject& go, const std::string& oldTag);
-    void hierarchyChanged(GameObject& go);  // active flag or parent changed
-    void enabledChanged(Component& c);
-    static void logCallbackError(const Component& c, const char* callback, const char* kind, const char* what);
-
 private:
+    // GameObject and Component report their changes through the bookkeeping below.
+    friend class GameObject;
+    friend class Component;
+
+    // Clock comparisons allow for the rounding of many summed frame steps.
+    static constexpr double kTimeEpsilon = 1e-7;
+
+    // ---- the frame (World.cpp) ----
     struct PhaseList {
         std::vector<Component*> items;
         std::vector<Component*> incoming;
         void merge();
         void drop();  // removes released components
     };
+    void advanceClocks(double realStep);
+    void runStarts();
+    void runPhysics();
+    void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);
+    // By index, without a copy per phase: a hook added during a call joins at once, one removed is skipped.
+    template <typename F>
+    void eachHook(F&& fn) {
+        for (std::size_t i = 0; i < hooks_.size(); ++i) fn(*hooks_[i]);
+    }
+    static void logCallbackError(const Component& c, const char* callback, const char* kind, const char* what);
+
+    // ---- objects: bookkeeping as they change, waking and sleeping (WorldObjects.cpp) ----
+    void objectCreated(GameObject& go);
+    void componentAdded(Component& c);
+    void tagChanged(GameObject& go, const std::string& oldTag);
+    void hierarchyChanged(GameObject& go);  // active flag or parent changed
+    void enabledChanged(Component& c);
+    Scene* sceneForNewRoots(Scene* asked) const;
+    void indexObject(GameObject& go, bool add);
+    void registerComponent(Component& c);
+    void updateLiveness(Component& c);
+    void activateBatch(std::vector<Component*>& batch);
+    void deactivate(std::vector<Component*>& batch);
+
+    // ---- copying (WorldCopying.cpp) ----
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
+                                                 std::unordered_map<const Object*, Object*>& table,
+                                                 std::vector<Component*>& made);
+    GameObject* copyOf(const GameObject& original, GameObject* parent, const Pose* worldPose);
+
+    // ---- destruction (WorldDestruction.cpp) ----
+    struct PendingDestroy {
+        ObjectRef target;
+        double due;
+    };
+    void runDestructions();
+    void destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& components);
+    void releaseComponentRecords(const std::vector<Component*>& gone);
+
+    // ---- delayed calls (WorldTimers.cpp) ----
     struct Timer {
         double due;
         std::uint64_t seq;
@@ -144,44 +193,32 @@ private:
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
-    struct PendingDestroy {
-        ObjectRef target;
-        double due;
+    // The call running now, so that cancelling it from inside stops its repeats.
+    struct Firing {
+        const Component* target = nullptr;
+        const MethodInfo* method = nullptr;
+        bool cancelled = false;
     };
+    void runTimers();
+
+    // ---- routines (WorldRoutines.cpp) ----
+    void runRoutines();
+    void resume(RoutineSlot& slot);
+    void failRoutine(RoutineSlot& slot, std::exception_ptr error);
+    void finishRoutine(RoutineSlot& slot);
+
+    // ---- scenes (WorldScenes.cpp) ----
     struct LoadRequest {
         int index = -1;
         std::shared_ptr<AsyncOperation> async;
         std::unique_ptr<Scene> staged;
         bool built = false;
+        std::string reportedError;
     };
-
-    void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);
-    // By index, without a copy per phase: a hook added during a call joins at once, one removed is skipped.
-    template <typename F>
-    void eachHook(F&& fn) {
-        for (std::size_t i = 0; i < hooks_.size(); ++i) fn(*hooks_[i]);
-    }
-    void runStarts();
-    void runPhysics();
-    void runTimers();
-    void runRoutines();
-    void resume(RoutineSlot& slot);
-    void finishRoutine(RoutineSlot& slot);
-    void advanceLoads();
     void activatePendingScene();
+    void advanceLoads();
     std::unique_ptr<Scene> buildScene(int index, std::string& error);
     void activateScene(std::unique_ptr<Scene> scene);
-    void runDestructions();
-    void activateBatch(std::vector<Component*>& batch);
-    void deactivate(std::vector<Component*>& batch);
-    void destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& components);
-    void releaseComponentRecords(const std::vector<Component*>& gone);
-    void indexObject(GameObject& go, bool add);
-    void updateLiveness(Component& c);
-    void registerComponent(Component& c);
-    static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
-                                                 std::unordered_map<const Object*, Object*>& table,
-                                                 std::vector<Component*>& made);
 
     Clock clock_;
     std::vector<FrameHook*> hooks_;
@@ -189,6 +226,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
     std::unique_ptr<Scene> templates_;
+    Scene* incoming_ = nullptr;  // the scene replacing the active one, while the old one gets its last callbacks
     std::vector<std::unique_ptr<Scene>> retired_;
     std::vector<LoadRequest> loads_;
     std::string lastLoadError_;
@@ -199,6 +237,7 @@ private:
 
     std::vector<Timer> timers_;
     std::uint64_t nextTimerSeq_ = 1;
+    Firing firing_;
 
     std::vector<std::shared_ptr<RoutineSlot>> routines_;
     bool routinesDirty_ = false;

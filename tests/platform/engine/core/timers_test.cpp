@@ -1,6 +1,8 @@
 // Delayed calls and routines.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/engine/log/Log.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
@@ -196,8 +198,50 @@ struct Waiter : Component {
         Ref<GameObject> none;
         seen.push_back(none->name());
     }
+    // From the third look on the condition fails: the first look is in the wait itself, then one a frame.
+    int looks = 0;
+    bool sensorLost() {
+        if (++looks >= 3) throw std::runtime_error("sensor lost");
+        return false;
+    }
+    Routine throwsInBody() {
+        while (!sensorLost()) co_await nextFrame();
+        seen.push_back("after");
+    }
+    Routine throwsInCondition() {
+        co_await waitUntil([this] { return sensorLost(); });
+        seen.push_back("after");
+    }
 };
 }  // namespace
+
+TEST_F(Timers, AFailingWaitConditionEndsTheRoutineLikeAFailingBody) {
+    for (auto start : {&Waiter::throwsInBody, &Waiter::throwsInCondition}) {
+        ScopedLogCapture log;
+        auto* w = world.createObject("w")->addComponent<Waiter>();
+        RoutineHandle h = w->startRoutine((w->*start)());
+        run(10);
+        EXPECT_EQ(log.texts(), Strings{"Error in Waiter on 'w' during routine: sensor lost"});
+        EXPECT_EQ(w->looks, 3);
+        EXPECT_TRUE(w->seen.empty());
+        EXPECT_FALSE(h.running());
+        EXPECT_EQ(world.runningRoutines(), 0u);
+        world.destroy(w->gameObject());
+        run(1);
+    }
+}
+
+TEST_F(Timers, RealTimeWaitsCountUncappedRealTime) {
+    auto* w = world.createObject("w")->addComponent<Waiter>();
+    w->startRoutine(w->realWait());
+    w->startRoutine(w->gameWait());
+    world.tick(2.0);  // 2 s of real time; the game step is capped at 1/3 s
+    EXPECT_EQ(w->seen, Strings{"real"});
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0, 1e-9);
+    world.tick(2.0);
+    world.tick(2.0);
+    EXPECT_EQ(w->seen, (Strings{"real", "game"}));
+}
 
 TEST_F(Timers, GameWaitsFreezeAtTimeScaleZeroRealWaitsGoOn) {
     auto* w = world.createObject("w")->addComponent<Waiter>();
