@@ -58,13 +58,15 @@ void CharacterAI::update() {
         return;
     }
     engine::Vec3 to = target->transform().position() - here;
+    // Strikes need the target within reach in all three dimensions; walking follows it over the ground.
+    const float reach = to.length();
     to.y = 0;
     const float d = to.length();
     if (d > noticeRange) {
         setAttacking(false);
         return;
     }
-    if (d > attackRange) {
+    if (reach > attackRange) {
         setAttacking(false);
         if (motor) motor->moveToward(to);
         return;

@@ -27,6 +27,23 @@ void Gun::update() {
     if (rig->getButton(fireButton)) fire();
 }
 
+void Gun::aimAt(engine::Vec3 point) {
+    engine::Transform& aim = muzzle ? muzzle->transform() : transform();
+    const engine::Vec3 to = point - aim.position();
+    if (to.length() > 1e-4f) aim.setRotation(engine::Quat::lookRotation(to));
+}
+
+void Gun::aimAtObject(engine::GameObject* target) {
+    if (!target) return;
+    engine::Vec3 point = target->transform().position();
+    if (auto* c = target->getComponent<engine::Collider>()) {
+        engine::Vec3 lo, hi;
+        c->bounds(lo, hi);
+        point = (lo + hi) * 0.5f;
+    }
+    aimAt(point);
+}
+
 void Gun::reload() {
     if (reloadDue_ >= 0 || reserve <= 0 || loaded >= magazineSize) return;
     reloadDue_ = engine::Time::timeAsDouble() + reloadTime;
@@ -101,6 +118,8 @@ void Gun::visitFields(engine::FieldVisitor& v) {
 TF_COMPONENT(kits::Gun, [](auto& c) {
     c.method("fire", &kits::Gun::fire);
     c.method("reload", &kits::Gun::reload);
+    c.method("aimAt", &kits::Gun::aimAt);
+    c.method("aimAtObject", &kits::Gun::aimAtObject);
     c.method("setbullets", &kits::Gun::setbullets);
     c.method("ConsumeBullet", &kits::Gun::ConsumeBullet);
     c.method("shotsFired", &kits::Gun::shotsFired);

@@ -45,6 +45,9 @@ public:
     bool reloading() const { return reloadDue_ >= 0; }
     Bullet* SimpleBullet() const { return SimpleBullet_.get(); }
 
+    // Turns the muzzle toward a point, or toward the middle of an object's collider (its position without one).
+    void aimAt(engine::Vec3 point);
+    void aimAtObject(engine::GameObject* target);
     // One firing step; false when the gun cannot fire now (rate, reloading, empty magazine).
     bool fire();
     void reload();

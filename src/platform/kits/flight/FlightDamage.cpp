@@ -17,6 +17,7 @@ void FlightDamage::deathStep() {
         engine::GameObject* fx =
             engine::instantiate(*deathEffect, transform().position(), transform().rotation());
         fx->setActive(true);
+        engine::destroy(fx, deathEffectSeconds);
     }
     engine::destroy(gameObject());
 }
@@ -28,6 +29,7 @@ void FlightDamage::visitFields(engine::FieldVisitor& v) {
     v.field("hitSounds", hitSounds);
     v.field("onFire", onFire);
     v.field("deathEffect", deathEffect);
+    v.field("deathEffectSeconds", deathEffectSeconds);
 }
 
 }  // namespace kits

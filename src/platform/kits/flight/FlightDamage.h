@@ -19,6 +19,7 @@ public:
     std::vector<engine::Ref<engine::AudioClip>> hitSounds;
     engine::Ref<engine::GameObject> onFire;       // effect object, shown when it plays (optional)
     engine::Ref<engine::GameObject> deathEffect;  // template spawned where the object dies (optional)
+    float deathEffectSeconds = 3;                 // how long the spawned effect stays
 
     void ApplyFlightDamage(int damage, engine::GameObject* killer);
     void playOnFire();
