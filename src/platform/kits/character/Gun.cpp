@@ -75,8 +75,9 @@ bool Gun::fire() {
 
     ConsumeBullet();
     CharacterHit record{damage, lastShot_.point, gameObject()};
+    if (bullet) ChooseShotBullet(lastShot_.target.get());
+    // The choice may leave no template (a gun fired before its first frame has none remembered yet).
     if (bullet) {
-        ChooseShotBullet(lastShot_.target.get());
         const engine::Vec3 end = lastShot_.struck ? lastShot_.point : origin + dir * range;
         engine::Vec3 toward = end - origin;
         const engine::Quat rot = toward.length() > 1e-4f ? engine::Quat::lookRotation(toward) : aim.rotation();
