@@ -42,6 +42,7 @@ void WaypointMover::visitFields(engine::FieldVisitor& v) {
     v.field("loop", loop);
     v.field("faceDirection", faceDirection);
     v.field("current", current);
+    v.field("paused", paused_);
 }
 
 }  // namespace kits
