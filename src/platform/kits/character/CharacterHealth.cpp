@@ -14,8 +14,13 @@ void deliverHit(engine::GameObject& target, const CharacterHit& hit) {
     }
 }
 
+// A motor on the same object belongs to this character unless the scene named one; a motor added after this
+// component is found when the character first runs.
 void CharacterHealth::awake() {
-    // A motor on the same object belongs to this character unless the scene named one.
+    if (!motor.assigned()) motor = getComponent<CharacterMotor>();
+}
+
+void CharacterHealth::start() {
     if (!motor.assigned()) motor = getComponent<CharacterMotor>();
 }
 

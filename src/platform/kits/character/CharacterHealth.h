@@ -41,6 +41,7 @@ public:
     void CharacterDied();
 
     void awake() override;
+    void start() override;
     void visitFields(engine::FieldVisitor& v) override;
 
 private:
