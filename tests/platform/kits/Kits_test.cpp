@@ -11,7 +11,9 @@
 #include "platform/kits/character/CharacterHealth.h"
 #include "platform/kits/character/CharacterMotor.h"
 #include "platform/kits/flight/FlightController.h"
+#include "platform/kits/touch/ButtonShortcut.h"
 #include "platform/kits/touch/TouchButton.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/kits/touch/TouchControlRig.h"
 #include "platform/kits/tweens/TweenRotation.h"
 #include "platform/kits/tweens/TweenScale.h"
@@ -168,4 +170,23 @@ TEST_F(KitWorld, TheJetFliesWithTheStickAndHoversWithout) {
     engine::VirtualAxes::set("aim", {0, -1});
     frames(100);
     EXPECT_FLOAT_EQ(jet->transform().position().y, 4);  // never below the floor
+}
+
+TEST_F(KitWorld, AShortcutTapsItsControlOnlyWhileItIsShown) {
+    engine::GameObject* go = world.createObject("Control");
+    go->addComponent<kits::ButtonShortcut>()->button = "switch";
+    auto* clicks = go->addComponent<engine::ui::Button>();
+    int n = 0;
+    clicks->onClick.addListener([&] { ++n; });
+    engine::VirtualButtons::setDown("switch");
+    frames(3);  // went down in the first, tapped in the next
+    engine::VirtualButtons::setUp("switch");
+    frames(1);
+    EXPECT_EQ(n, 1);
+    go->setActive(false);
+    engine::VirtualButtons::setDown("switch");
+    frames(3);
+    engine::VirtualButtons::setUp("switch");
+    frames(1);
+    EXPECT_EQ(n, 1);
 }
