@@ -21,6 +21,7 @@
 #include "platform/engine/world/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/CharacterAI.h"
+#include "platform/kits/character/CharacterHealth.h"
 
 // Heap allocations made through operator new, counted while `g_counting` is set.
 namespace {
@@ -72,8 +73,8 @@ struct GamePlayAt {
         if (fighting && !kits::CharacterAI::firing()) failure = "the zombies are not fighting";
     }
     void gatherTheFight() {
-        for (auto& group : MissionHandler::instance->robotEnemies)
-            if (group) group->setActive(true);
+        // Level 10 shows the robot's fifth group when the robot form is active.
+        MissionHandler::instance->robotEnemies.at(4)->setActive(true);
         engine::GameObject* robot = world.find("/Robot");
         const engine::Vec3 at = robot->transform().position();
         int i = 0;
@@ -83,6 +84,8 @@ struct GamePlayAt {
             ai->transform().setPosition(at + engine::Vec3{r * std::cos(angle), 0, r * std::sin(angle)});
             ++i;
         }
+        // The pool is clamped to the robot's maximum on every hit.
+        robot->getComponent<kits::CharacterHealth>()->maxHealth = 1e12f;
         GameManager1::healthval = 1e12f;
         GameManager1::totalhealthval = 1e12f;
     }
@@ -118,7 +121,8 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
 
 }  // namespace
 
-// One whole frame of the busiest level (10) with all its enemies fighting.
+// One whole frame of the busiest level (10) with all its enemies fighting: its zombies and the robot's group
+// striking the robot, the vehicle firing, the drone turning.
 static void BM_GamePlayFrame(benchmark::State& state) {
     GamePlayAt game(10, true);
     runFrames(state, game);
