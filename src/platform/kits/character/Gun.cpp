@@ -23,6 +23,11 @@ void Gun::update() {
         reloadDue_ = -1;
     }
     if (!rig || !rig->isActiveAndEnabled()) return;
+    // The look's y tilts the muzzle; the body's turn comes from the motor.
+    if (const float look = rig->aim().y; look != 0) {
+        pitch_ = std::clamp(pitch_ - look * pitchSpeed * engine::Time::deltaTime(), -60.0f, 60.0f);
+        (muzzle ? muzzle->transform() : transform()).setLocalRotation(engine::Quat::euler(pitch_, 0, 0));
+    }
     if (rig->getButtonDown(reloadButton)) reload();
     if (rig->getButton(fireButton)) fire();
 }
@@ -108,6 +113,7 @@ void Gun::visitFields(engine::FieldVisitor& v) {
     v.field("range", range);
     v.field("bullet", bullet);
     v.field("rig", rig);
+    v.field("pitchSpeed", pitchSpeed);
     v.field("fireButton", fireButton);
     v.field("reloadButton", reloadButton);
     v.field("enemy", enemy);

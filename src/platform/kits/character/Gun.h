@@ -28,6 +28,7 @@ public:
     float range = 200;
     engine::Ref<Bullet> bullet;               // the bullet template a shot spawns; may be empty
     engine::Ref<TouchControlRig> rig;         // the player's controls; none for a gun fired by code
+    float pitchSpeed = 60;  // degrees per second at full look, up and down
     std::string fireButton = "fire";
     std::string reloadButton = "reload";
     engine::Ref<engine::GameObject> enemy;    // an enemy vehicle told of every shot
@@ -64,6 +65,7 @@ public:
 private:
     engine::Ref<Bullet> SimpleBullet_;
     ShotRecord lastShot_;
+    float pitch_ = 0;
     double nextShotAt_ = 0;
     double reloadDue_ = -1;
     int shotsFired_ = 0;
