@@ -19,17 +19,18 @@ TEST_F(GamePlayWorld, EveryContentSceneLoads) {
     EXPECT_TRUE(content.checkAllScenes(world, error)) << error;
 }
 
-TEST_F(GamePlayWorld, TheFirstSceneHandsOnToTheGameAtTheStoredLevel) {
+// The loading screen stands in as the scene after the consent screens until the start-up screens are built.
+TEST_F(GamePlayWorld, TheSceneAfterConsentHandsOnToTheGameAtTheStoredLevel) {
     engine::Prefs::setInt(StoredKeys::CurrentLevel, 7);
-    ASSERT_TRUE(world.loadNow(0));
+    ASSERT_TRUE(world.loadNow(1));
     step(2);
     EXPECT_EQ(scene(), "GamePlay");
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 7);
     EXPECT_EQ(stored(StoredKeys::CurrentLevel), 7);
 }
 
-TEST_F(GamePlayWorld, OnAFreshInstallationTheFirstSceneOpensLevelOne) {
-    ASSERT_TRUE(world.loadNow(0));
+TEST_F(GamePlayWorld, OnAFreshInstallationTheSceneAfterConsentOpensLevelOne) {
+    ASSERT_TRUE(world.loadNow(1));
     step(2);
     EXPECT_EQ(scene(), "GamePlay");
     EXPECT_EQ(stored(StoredKeys::CurrentLevel), 1);

@@ -166,7 +166,8 @@ TEST_F(Combat, AVehiclesDeathLeavesOneExplosionAndAWreckThatFliesApartAndVanishe
     std::vector<engine::Ref<engine::GameObject>> pieces;
     std::vector<std::string> names;
     world.forEachObject([&](engine::GameObject& g) {
-        if (auto* body = g.getComponent<engine::Rigidbody>()) {
+        auto* body = g.getComponent<engine::Rigidbody>();
+        if (body && !body->isKinematic) {  // the objectives' places carry kinematic bodies
             EXPECT_EQ(g.parent(), nullptr) << g.name();
             EXPECT_FLOAT_EQ(body->mass, 2);
             pieces.emplace_back(&g);
