@@ -113,6 +113,9 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
     for (auto _ : state) game.world.tick(1.0 / 60);
     g_counting = false;
     state.counters["enemies"] = game.enemies;
+    int striking = 0;
+    for (auto* ai : game.world.findObjectsOfType<kits::CharacterAI>()) striking += ai->attacking();
+    state.counters["striking"] = striking;
     state.counters["allocs/frame"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
     if (!GlobalScripts::GameStarted || engine::Time::timeScale() != 1) {
         state.SkipWithError("the level was not in play");
