@@ -51,13 +51,15 @@ TEST_F(Combat, AZombieHitToZeroIsCountedOnceAndGoneThatFrame) {
     h->DealCharacterDamage(60);
     EXPECT_FLOAT_EQ(h->health, 40);
     h->DealCharacterDamage(40);
+    EXPECT_EQ(MissionHandler::robotCount, before + 1);
     h->DealCharacterDamage(40);  // the same frame: changes nothing
-    h->CharacterDied();          // a late report of the death does not count again... through the motor
-    EXPECT_EQ(MissionHandler::robotCount, before + 2);  // a direct second report counts, the motor's does not
+    h->CharacterHitTaken(kits::CharacterHit{40, {}, {}});
+    EXPECT_EQ(MissionHandler::robotCount, before + 1);
     EXPECT_FALSE(h->getComponent<kits::CharacterMotor>()->isAlive());
+    EXPECT_TRUE(ref);  // still there until the end of the frame
     step();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(text("/Canvas/HUD/StatusBar/TallyText"), std::to_string(before + 2) + "/6");
+    EXPECT_EQ(text("/Canvas/HUD/StatusBar/TallyText"), std::to_string(before + 1) + "/6");
 }
 
 TEST_F(Combat, TheMotorDiesOnceSoHitsAfterDeathCountNothing) {
