@@ -1,11 +1,13 @@
 // One headless frame of the game scene in play, and what an idle frame allocates.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "game/combat/Spawner.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
@@ -18,6 +20,8 @@
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/StandardSystems.h"
 #include "platform/engine/world/World.h"
+#include "platform/kits/character/CharacterAI.h"
+#include "platform/kits/character/CharacterHealth.h"
 
 // Heap allocations made through operator new, counted while `g_counting` is set.
 namespace {
@@ -46,9 +50,11 @@ long long g_allocations = 0;
 
 namespace {
 
-// "GamePlay" at a level, briefing closed, a few seconds into play.
+// "GamePlay" at a level, briefing closed, a few seconds into play. Fighting: every zombie of the level (its
+// group and the robot's group) stands round the robot, walking in and striking, and the enemy vehicle fires at the
+// jet's place; the pool is made deep enough that the robot outlives the measurement.
 struct GamePlayAt {
-    explicit GamePlayAt(int level) {
+    explicit GamePlayAt(int level, bool fighting = false) {
         engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
         engine::Prefs::setInt(StoredKeys::CurrentLevel, level);
         std::string error;
@@ -59,10 +65,29 @@ struct GamePlayAt {
         }
         world.tick(1.0 / 60);
         GameManager1::instance->showUI();
+        if (fighting) gatherTheFight();
         for (int i = 0; i < 300; ++i) world.tick(1.0 / 60);  // buffers at their working size
         // However many frames the measurement takes, the clock must not run out and end the level.
         MissionHandler::instance->time = 1e6f;
         enemies = world.countWithTag("Enemy");
+        if (fighting && !kits::CharacterAI::firing()) failure = "the zombies are not fighting";
+    }
+    void gatherTheFight() {
+        // Level 10 shows the robot's fifth group when the robot form is active.
+        MissionHandler::instance->robotEnemies.at(4)->setActive(true);
+        engine::GameObject* robot = world.find("/Robot");
+        const engine::Vec3 at = robot->transform().position();
+        int i = 0;
+        for (auto* ai : world.findObjectsOfType<kits::CharacterAI>()) {
+            const float angle = static_cast<float>(i) * 0.7f;
+            const float r = 3.0f + static_cast<float>(i % 5) * 2.5f;
+            ai->transform().setPosition(at + engine::Vec3{r * std::cos(angle), 0, r * std::sin(angle)});
+            ++i;
+        }
+        // The pool is clamped to the robot's maximum on every hit.
+        robot->getComponent<kits::CharacterHealth>()->maxHealth = 1e12f;
+        GameManager1::healthval = 1e12f;
+        GameManager1::totalhealthval = 1e12f;
     }
     ~GamePlayAt() {
         systems.reset();
@@ -88,6 +113,9 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
     for (auto _ : state) game.world.tick(1.0 / 60);
     g_counting = false;
     state.counters["enemies"] = game.enemies;
+    int striking = 0;
+    for (auto* ai : game.world.findObjectsOfType<kits::CharacterAI>()) striking += ai->attacking();
+    state.counters["striking"] = striking;
     state.counters["allocs/frame"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
     if (!GlobalScripts::GameStarted || engine::Time::timeScale() != 1) {
         state.SkipWithError("the level was not in play");
@@ -96,9 +124,10 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
 
 }  // namespace
 
-// One whole frame.
+// One whole frame of the busiest level (10) with all its enemies fighting: its zombies and the robot's group
+// striking the robot, the vehicle firing, the drone turning.
 static void BM_GamePlayFrame(benchmark::State& state) {
-    GamePlayAt game(10);
+    GamePlayAt game(10, true);
     runFrames(state, game);
 }
 BENCHMARK(BM_GamePlayFrame);
@@ -111,3 +140,19 @@ static void BM_GamePlayFrameWithoutPhysicsStep(benchmark::State& state) {
     runFrames(state, game);
 }
 BENCHMARK(BM_GamePlayFrameWithoutPhysicsStep);
+
+// The spawner's step with 1,000 objects of its tag in the scene: the tag count it makes every frame.
+static void BM_SpawnerTagCount(benchmark::State& state) {
+    engine::World world;
+    auto systems = engine::installStandardSystems(world);
+    world.resetToEmptyScene();
+    engine::GameObject* templ = world.createObject("Crawler", &world.templateScene());
+    templ->setTag("Crawler");
+    for (int i = 0; i < 1000; ++i) world.createObject("Crawler" + std::to_string(i))->setTag("Crawler");
+    auto* spawner = world.createObject("Spawner")->addComponent<Spawner>();
+    spawner->Objectman = templ;
+    spawner->enemyCount = 1000;  // full: it counts and spawns nothing
+    for (auto _ : state) spawner->update();
+    if (world.countWithTag("Crawler") != 1000) state.SkipWithError("the spawner spawned");
+}
+BENCHMARK(BM_SpawnerTagCount);

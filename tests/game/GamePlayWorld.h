@@ -111,6 +111,14 @@ protected:
         return std::count(lines.begin(), lines.end(), line);
     }
     int countTag(const std::string& tag) const { return world.countWithTag(tag); }
+    // Active objects with the tag at or below an object.
+    int countTagUnder(const std::string& path, const std::string& tag) const {
+        int n = 0;
+        for (engine::GameObject* go : world.findAllWithTag(tag))
+            for (engine::GameObject* g = go; g; g = g->parent())
+                if (g == object(path)) ++n;
+        return n;
+    }
 
     GameManager1& gm() const { return *GameManager1::instance; }
     MissionHandler& mh() const { return *MissionHandler::instance; }

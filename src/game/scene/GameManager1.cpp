@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/missions/MissionHandler.h"
 #include "game/missions/MissionTexts.h"
 #include "game/state/ExecutionOrder.h"
 #include "game/state/GlobalScripts.h"
@@ -198,6 +199,62 @@ void GameManager1::resume() {
     hide(pausePanel);
 }
 
+// ---------------------------------------------------------------- form switching
+
+// Each robot-form enemy group serves some levels; in level 6 neither switch shows its group.
+void GameManager1::applyRobotEnemyGroup(bool toRobot) {
+    struct Row {
+        int level;
+        int group;
+        bool shownForRobot;
+    };
+    static constexpr Row kRows[] = {{3, 0, true},  {4, 1, true}, {5, 2, true},  {6, 3, false},
+                                    {7, 3, true},  {8, 4, true}, {9, 4, true}, {10, 4, true}};
+    const int level = GlobalScripts::CurrLevelIndex;
+    for (const Row& r : kRows) {
+        if (level != r.level) continue;
+        auto group = entry(MissionHandler::instance->robotEnemies, r.group);
+        group->setActive(toRobot && r.shownForRobot);
+        return;
+    }
+}
+
+void GameManager1::robotTranformation() {
+    show(fadeImage);
+    invoke("fading", 2);
+    auto robot = entry(Players, 0);
+    auto jet = entry(Players, 1);
+    Targets->setPlayer(robot.get());
+    hide(entry(controls, 0));
+    show(entry(controls, 1));
+    engine::Ref<kits::CharacterHealth> robotHealth(robot->getComponent<kits::CharacterHealth>());
+    engine::Ref<kits::FlightDamage> jetDamage(jet->getComponent<kits::FlightDamage>());
+    robotHealth->health = jetDamage->hitPoints;
+    robot->transform().setPosition(jet->transform().position());
+    robot->transform().setRotation(jet->transform().rotation());
+    applyRobotEnemyGroup(true);
+    show(robot);
+    // It stands where the jet was, upright, not turned as the jet was.
+    robot->transform().setRotation(engine::Quat::identity());
+    show(entry(cameras, 0));
+    show(entry(UIs, 0));
+    hide(jet);
+    hide(entry(cameras, 1));
+    hide(entry(UIs, 1));
+}
+
+void GameManager1::jetTranformation() {
+    applyRobotEnemyGroup(false);
+    show(entry(Players, 1));
+    show(entry(cameras, 1));
+    show(entry(UIs, 1));
+    hide(entry(Players, 0));
+    hide(entry(cameras, 0));
+    hide(entry(UIs, 0));
+}
+
+void GameManager1::fading() { hide(fadeImage); }
+
 void GameManager1::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);
     v.field("RemianingBullets", RemianingBullets);
@@ -246,6 +303,9 @@ TF_COMPONENT(GameManager1, [](auto& c) {
     c.method("mainMenu", &GameManager1::mainMenu);
     c.method("pause", &GameManager1::pause);
     c.method("resume", &GameManager1::resume);
+    c.method("robotTranformation", &GameManager1::robotTranformation);
+    c.method("jetTranformation", &GameManager1::jetTranformation);
+    c.method("fading", &GameManager1::fading);
 });
 
 TF_STATICS("GameManager1", [](engine::StaticClassBuilder& s) {

@@ -71,9 +71,15 @@ public:
     void pause();
     void resume();
 
+    // The player's two forms.
+    void robotTranformation();
+    void jetTranformation();
+    void fading();
+
     void visitFields(engine::FieldVisitor& v) override;
 
 private:
     void setTouchRigEnabled(bool on);
     void takeStoredLevel();
+    void applyRobotEnemyGroup(bool toRobot);
 };

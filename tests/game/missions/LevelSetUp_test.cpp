@@ -86,7 +86,8 @@ TEST_F(GamePlayWorld, EveryLevelIsSetUpFromItsRow) {
         engine::GameObject* group = world.find("EnemyGroup" + n);
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->childCount(), r.zombies);
-        EXPECT_EQ(countTag("Enemy"), r.zombies);
+        // Beside the group, the scene's own flight-kit enemies (the drones) carry the tag.
+        EXPECT_EQ(countTag("Enemy"), r.zombies + countTagUnder("/Combat/Drones", "Enemy"));
         EXPECT_GE(r.zombies, r.target);
 
         // Play-screen changes.

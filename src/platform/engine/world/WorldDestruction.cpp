@@ -22,10 +22,12 @@ void World::runDestructions() {
                 later.push_back(std::move(d));
                 continue;
             }
+            // The same target asked for twice (two requests due together) is destroyed once.
             if (auto* g = dynamic_cast<GameObject*>(o)) {
-                if (!g->destroying_) roots.push_back(g);
+                if (!g->destroying_ && std::find(roots.begin(), roots.end(), g) == roots.end()) roots.push_back(g);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (!c->destroying_) components.push_back(c);
+                if (!c->destroying_ && std::find(components.begin(), components.end(), c) == components.end())
+                    components.push_back(c);
             }
         }
         destroyQueue_ = std::move(later);

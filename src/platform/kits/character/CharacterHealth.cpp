@@ -1,8 +1,40 @@
 #include "platform/kits/character/CharacterHealth.h"
 
 #include "platform/engine/core/Registration.h"
+#include "platform/kits/character/CharacterMotor.h"
+#include "platform/kits/flight/FlightDamage.h"
 
 namespace kits {
+
+void deliverHit(engine::GameObject& target, const CharacterHit& hit) {
+    if (auto* h = target.getComponent<CharacterHealth>()) {
+        h->CharacterHitTaken(hit);
+    } else if (auto* f = target.getComponent<FlightDamage>()) {
+        f->ApplyFlightDamage(static_cast<int>(hit.damage), hit.source.get());
+    }
+}
+
+// A motor on the same object belongs to this character unless the scene named one; a motor added after this
+// component is found when the character first runs.
+void CharacterHealth::awake() {
+    if (!motor.assigned()) motor = getComponent<CharacterMotor>();
+}
+
+void CharacterHealth::start() {
+    if (!motor.assigned()) motor = getComponent<CharacterMotor>();
+}
+
+void CharacterHealth::notifyHealth() {
+    if (notifiedOnce_ && lastNotified_ == health) return;
+    notifiedOnce_ = true;
+    lastNotified_ = health;
+    for (auto& fn : std::vector(healthChanged)) fn(health);
+}
+
+void CharacterHealth::CharacterHitTaken(const CharacterHit& hit) {
+    DealCharacterDamage(hit.damage);
+    if (bar) bar->setFillAmount(health / maxHealth);
+}
 
 void CharacterHealth::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);
@@ -11,8 +43,14 @@ void CharacterHealth::visitFields(engine::FieldVisitor& v) {
     v.field("damageMultiplier", damageMultiplier);
     v.field("takingDamage", takingDamage);
     v.field("dead", dead);
+    v.field("motor", motor);
+    v.field("bar", bar);
+    v.field("particles", particles);
 }
 
 }  // namespace kits
 
-TF_COMPONENT(kits::CharacterHealth);
+TF_COMPONENT(kits::CharacterHealth, [](auto& c) {
+    c.method("DealCharacterDamage", &kits::CharacterHealth::DealCharacterDamage);
+    c.method("CharacterDied", &kits::CharacterHealth::CharacterDied);
+});

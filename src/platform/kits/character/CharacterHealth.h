@@ -1,11 +1,21 @@
 #pragma once
-// The character kit's health component, carried by the robot form, the zombies and the enemy vehicles.
-// This is its data: current and maximum health, the damage multiplier, the taking-damage switch and the dead
-// flag. Hit handling, the motor and the notifications build on these fields.
+// The character kit's health component, carried by the robot form, the zombies and the enemy vehicles: current
+// and maximum health, the damage multiplier, the taking-damage switch, the motor, the dead flag and the died and
+// health-changed notifications.
+//
+// The game decides what a hit does to whom: `DealCharacterDamage` and `CharacterDied` are defined by the game's
+// combat code (game/combat/CharacterHealthHooks.cpp); `bar` and `particles` are its fields.
 
-#include "platform/engine/core/Component.h"
+#include <functional>
+#include <vector>
+
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/kits/character/CharacterHit.h"
 
 namespace kits {
+
+class CharacterMotor;
 
 class CharacterHealth : public engine::Component {
 public:
@@ -14,8 +24,29 @@ public:
     float damageMultiplier = 1;
     bool takingDamage = true;
     bool dead = false;
+    engine::Ref<CharacterMotor> motor;          // may be absent
+    engine::Ref<engine::ui::Image> bar;         // health bar (optional)
+    engine::Ref<engine::GameObject> particles;  // explosion where a vehicle dies (optional)
 
+    std::vector<std::function<void()>> died;
+    std::vector<std::function<void(float)>> healthChanged;
+
+    // Raises the health-changed notification when the value differs from the last one told.
+    void notifyHealth();
+    // The motor's death tells its character's health here.
+    void motorDied() { CharacterDied(); }
+
+    void DealCharacterDamage(float amount);
+    void CharacterHitTaken(const CharacterHit& hit);
+    void CharacterDied();
+
+    void awake() override;
+    void start() override;
     void visitFields(engine::FieldVisitor& v) override;
+
+private:
+    float lastNotified_ = -1;
+    bool notifiedOnce_ = false;
 };
 
 }  // namespace kits

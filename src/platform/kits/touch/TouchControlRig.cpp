@@ -1,6 +1,7 @@
 #include "platform/kits/touch/TouchControlRig.h"
 
 #include "platform/engine/core/Registration.h"
+#include "platform/engine/input/VirtualAxes.h"
 #include "platform/kits/touch/TouchInput.h"
 
 namespace kits {
@@ -15,6 +16,14 @@ bool TouchControlRig::getButtonDown(std::string_view name) const {
 
 bool TouchControlRig::getButtonUp(std::string_view name) const {
     return isActiveAndEnabled() && TouchInput::getButtonUp(name);
+}
+
+engine::Vec2 TouchControlRig::joystick() const {
+    return isActiveAndEnabled() ? engine::VirtualAxes::get(engine::VirtualAxes::kMove) : engine::Vec2{};
+}
+
+engine::Vec2 TouchControlRig::aim() const {
+    return isActiveAndEnabled() ? engine::VirtualAxes::get(engine::VirtualAxes::kAim) : engine::Vec2{};
 }
 
 }  // namespace kits

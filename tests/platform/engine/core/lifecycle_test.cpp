@@ -136,6 +136,23 @@ TEST_F(Lifecycle, DestroyRunsAtEndOfFrameDisableThenDestroy) {
     EXPECT_EQ(world.find("b"), nullptr);
 }
 
+TEST_F(Lifecycle, AnObjectAskedToGoTwiceAtTheSameTimeGoesOnce) {
+    GameObject* a = world.createObject("a");
+    GameObject* b = world.createObject("b");
+    b->setParent(a);
+    addRecorder(a, "a");
+    addRecorder(b, "b");
+    Ref<GameObject> handle(a);
+    world.destroy(a, 0.5f);
+    world.destroy(a, 0.5f);  // two requests due in the same frame
+    world.destroy(b);
+    world.destroy(b);
+    for (int i = 0; i < 40; ++i) world.tick(kFrame);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(traceOf("a.onDestroy"), Strings{"a.onDestroy"});
+    EXPECT_EQ(traceOf("b.onDestroy"), Strings{"b.onDestroy"});
+}
+
 TEST_F(Lifecycle, DestroyAfterDelayFollowsGameTime) {
     GameObject* a = world.createObject("a");
     Ref<GameObject> h(a);

@@ -1,0 +1,133 @@
+#include "platform/kits/character/Gun.h"
+
+#include <algorithm>
+
+#include "platform/engine/core/Registration.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/time/Time.h"
+#include "platform/engine/world/World.h"
+#include "platform/kits/character/Bullet.h"
+
+namespace kits {
+
+void Gun::start() { SimpleBullet_ = bullet; }
+
+void Gun::onEnable() { setbullets(); }
+
+void Gun::update() {
+    if (reloadDue_ >= 0 && engine::Time::timeAsDouble() >= reloadDue_) {
+        const int moved = std::min(magazineSize - loaded, reserve);
+        loaded += moved;
+        reserve -= moved;
+        reloadDue_ = -1;
+    }
+    if (!rig || !rig->isActiveAndEnabled()) return;
+    // The look's y tilts the muzzle; the body's turn comes from the motor.
+    if (const float look = rig->aim().y; look != 0) {
+        pitch_ = std::clamp(pitch_ - look * pitchSpeed * engine::Time::deltaTime(), -60.0f, 60.0f);
+        (muzzle ? muzzle->transform() : transform()).setLocalRotation(engine::Quat::euler(pitch_, 0, 0));
+    }
+    if (rig->getButtonDown(reloadButton)) reload();
+    if (rig->getButton(fireButton)) fire();
+}
+
+void Gun::aimAt(engine::Vec3 point) {
+    engine::Transform& aim = muzzle ? muzzle->transform() : transform();
+    const engine::Vec3 to = point - aim.position();
+    if (to.length() > 1e-4f) aim.setRotation(engine::Quat::lookRotation(to));
+}
+
+void Gun::aimAtObject(engine::GameObject* target) {
+    if (!target) return;
+    engine::Vec3 point = target->transform().position();
+    if (auto* c = target->getComponent<engine::Collider>()) {
+        engine::Vec3 lo, hi;
+        c->bounds(lo, hi);
+        point = (lo + hi) * 0.5f;
+    }
+    aimAt(point);
+}
+
+void Gun::reload() {
+    if (reloadDue_ >= 0 || reserve <= 0 || loaded >= magazineSize) return;
+    reloadDue_ = engine::Time::timeAsDouble() + reloadTime;
+}
+
+bool Gun::fire() {
+    const double now = engine::Time::timeAsDouble();
+    if (now < nextShotAt_ || reloadDue_ >= 0 || loaded <= 0) return false;
+    nextShotAt_ = now + (fireRate > 0 ? 1.0 / fireRate : 0);
+    ++shotsFired_;
+
+    engine::Transform& aim = muzzle ? muzzle->transform() : transform();
+    const engine::Vec3 origin = aim.position();
+    const engine::Vec3 dir = aim.forward();
+    lastShot_ = {};
+    engine::RaycastHit hit;
+    // The ray must not stop inside the shooter's own colliders.
+    std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(origin, dir, range, false);
+    engine::GameObject* self = gameObject()->root();
+    for (auto& h : hits) {
+        engine::GameObject* go = h.gameObject();
+        if (!go || go->root() == self) continue;
+        lastShot_.struck = true;
+        lastShot_.target = go;
+        lastShot_.point = h.point;
+        lastShot_.distance = h.distance;
+        break;
+    }
+
+    ConsumeBullet();
+    CharacterHit record{damage, lastShot_.point, gameObject()};
+    if (bullet) ChooseShotBullet(lastShot_.target.get());
+    // The choice may leave no template (a gun fired before its first frame has none remembered yet).
+    if (bullet) {
+        const engine::Vec3 end = lastShot_.struck ? lastShot_.point : origin + dir * range;
+        engine::Vec3 toward = end - origin;
+        const engine::Quat rot = toward.length() > 1e-4f ? engine::Quat::lookRotation(toward) : aim.rotation();
+        engine::GameObject* copy = engine::instantiate(*bullet->gameObject(), origin, rot);
+        copy->setActive(false);
+        if (auto* b = copy->getComponent<Bullet>()) {
+            b->distance = lastShot_.struck ? lastShot_.distance : range;
+            b->target = lastShot_.target;
+            b->hit = record;
+        }
+        copy->setActive(true);
+    } else if (lastShot_.struck && lastShot_.target) {
+        deliverHit(*lastShot_.target, record);
+    }
+    if (loaded <= 0) reload();
+    return true;
+}
+
+void Gun::visitFields(engine::FieldVisitor& v) {
+    Component::visitFields(v);
+    v.field("muzzle", muzzle);
+    v.field("fireRate", fireRate);
+    v.field("loaded", loaded);
+    v.field("magazineSize", magazineSize);
+    v.field("reserve", reserve);
+    v.field("reloadTime", reloadTime);
+    v.field("damage", damage);
+    v.field("range", range);
+    v.field("bullet", bullet);
+    v.field("rig", rig);
+    v.field("pitchSpeed", pitchSpeed);
+    v.field("fireButton", fireButton);
+    v.field("reloadButton", reloadButton);
+    v.field("enemy", enemy);
+    v.field("FollowCam_Bullet", FollowCam_Bullet);
+}
+
+}  // namespace kits
+
+TF_COMPONENT(kits::Gun, [](auto& c) {
+    c.method("fire", &kits::Gun::fire);
+    c.method("reload", &kits::Gun::reload);
+    c.method("aimAt", &kits::Gun::aimAt);
+    c.method("aimAtObject", &kits::Gun::aimAtObject);
+    c.method("setbullets", &kits::Gun::setbullets);
+    c.method("ConsumeBullet", &kits::Gun::ConsumeBullet);
+    c.method("shotsFired", &kits::Gun::shotsFired);
+});

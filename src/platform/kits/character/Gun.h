@@ -1,0 +1,74 @@
+#pragma once
+// The character kit's gun: aims along its muzzle, fires at its rate while its rig's fire button is held (or when
+// `fire()` is called), keeps a loaded count and a reserve, reloads, and for each shot casts a ray, records the
+// hit and spawns its bullet template aimed at the hit point (no template: the hit is delivered at once).
+//
+// The game's additions: the fields `enemy`, `FollowCam_Bullet` and `SimpleBullet`, and the hooks `setbullets`,
+// `ConsumeBullet` and `ChooseShotBullet`, defined by the game's combat code (game/combat/GunHooks.cpp).
+
+#include <string>
+
+#include "platform/engine/core/GameObject.h"
+#include "platform/kits/character/CharacterHit.h"
+#include "platform/kits/touch/TouchControlRig.h"
+
+namespace kits {
+
+class Bullet;
+
+class Gun : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> muzzle;  // where shots start and which way they go; the gun's own object when unset
+    float fireRate = 4;                      // shots per second
+    int loaded = 10;
+    int magazineSize = 10;
+    int reserve = 30;
+    float reloadTime = 1.5f;  // seconds of game time
+    float damage = 25;
+    float range = 200;
+    engine::Ref<Bullet> bullet;               // the bullet template a shot spawns; may be empty
+    engine::Ref<TouchControlRig> rig;         // the player's controls; none for a gun fired by code
+    float pitchSpeed = 60;  // degrees per second at full look, up and down
+    std::string fireButton = "fire";
+    std::string reloadButton = "reload";
+    engine::Ref<engine::GameObject> enemy;    // an enemy vehicle told of every shot
+    engine::Ref<Bullet> FollowCam_Bullet;     // bullet with a following camera for shots that strike a "HitBox"
+
+    // The last shot's ray result.
+    struct ShotRecord {
+        bool struck = false;
+        engine::Ref<engine::GameObject> target;
+        engine::Vec3 point;
+        float distance = 0;
+    };
+    const ShotRecord& lastShot() const { return lastShot_; }
+    int shotsFired() const { return shotsFired_; }
+    bool reloading() const { return reloadDue_ >= 0; }
+    Bullet* SimpleBullet() const { return SimpleBullet_.get(); }
+
+    // Turns the muzzle toward a point, or toward the middle of an object's collider (its position without one).
+    void aimAt(engine::Vec3 point);
+    void aimAtObject(engine::GameObject* target);
+    // One firing step; false when the gun cannot fire now (rate, reloading, empty magazine).
+    bool fire();
+    void reload();
+
+    void setbullets();
+    void ConsumeBullet();
+    void ChooseShotBullet(engine::GameObject* struck);
+
+    void start() override;
+    void onEnable() override;
+    void update() override;
+    void visitFields(engine::FieldVisitor& v) override;
+
+private:
+    engine::Ref<Bullet> SimpleBullet_;
+    ShotRecord lastShot_;
+    float pitch_ = 0;
+    double nextShotAt_ = 0;
+    double reloadDue_ = -1;
+    int shotsFired_ = 0;
+};
+
+}  // namespace kits
