@@ -12,7 +12,7 @@
 
 namespace app::replay {
 
-using nlohmann::ordered_json;
+using json = nlohmann::ordered_json;
 
 SessionRecorder::~SessionRecorder() {
     if (listening_) engine::Input::setListener(nullptr);
