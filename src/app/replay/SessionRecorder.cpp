@@ -8,6 +8,7 @@
 #include "app/replay/WorldHash.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/log/Log.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/engine/world/World.h"
 
 namespace app::replay {
@@ -69,6 +70,7 @@ bool SessionRecorder::beforeFrame(engine::World&, double& step) {
         engine::Vec2 before = it == axesAfter_.end() ? engine::Vec2{} : it->second;
         if (v.x != before.x || v.y != before.y) frameAxes_[std::string(name)] = json::array({v.x, v.y});
     });
+    screenAtStart_ = {engine::Screen::width(), engine::Screen::height()};
     step_ = step;
     inFrame_ = true;
     return true;
@@ -80,6 +82,12 @@ void SessionRecorder::afterFrame(engine::World& world) {
     json j{{"type", "frame"}, {"frame", frame_}, {"step", step_}};
     if (!frameEvents_.empty()) j["events"] = std::move(frameEvents_);
     if (!frameAxes_.empty()) j["axes"] = std::move(frameAxes_);
+    // UI layout and what a screen point hits follow the screen's size: a window's size is part of the input.
+    if (screenW_ != screenAtStart_.first || screenH_ != screenAtStart_.second || frame_ == 1) {
+        screenW_ = screenAtStart_.first;
+        screenH_ = screenAtStart_.second;
+        j["screen"] = json::array({screenW_, screenH_});
+    }
     writeLine(j);
     axesAfter_.clear();
     engine::VirtualAxes::forEach([&](std::string_view name, engine::Vec2 v) { axesAfter_.emplace(std::string(name), v); });

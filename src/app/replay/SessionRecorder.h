@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +61,9 @@ private:
     nlohmann::ordered_json queued_ = nlohmann::ordered_json::array();  // events for the next frame
     nlohmann::ordered_json frameEvents_ = nlohmann::ordered_json::array();
     nlohmann::ordered_json frameAxes_ = nlohmann::ordered_json::object();
-    std::map<std::string, engine::Vec2, std::less<>> axesAfter_;  // as the last frame left them
+    std::map<std::string, engine::Vec2, std::less<>> axesAfter_;
+    int screenW_ = -1, screenH_ = -1;  // the screen size last recorded
+    std::pair<int, int> screenAtStart_;  // as this frame started  // as the last frame left them
 };
 
 }  // namespace app::replay

@@ -143,6 +143,14 @@ bool SessionRecording::load(const std::string& file, std::string& error) {
                         f.axes.emplace_back(name, engine::Vec2{v[0].get<float>(), v[1].get<float>()});
                     }
                 }
+                if (j.contains("screen")) {
+                    const json& sc = need(j, "screen", &json::is_array, "a list");
+                    if (sc.size() != 2 || !sc[0].is_number_integer() || !sc[1].is_number_integer() || sc[0].get<int>() < 1 ||
+                        sc[1].get<int>() < 1 || sc[0].get<int>() > 65536 || sc[1].get<int>() > 65536)
+                        throw LineError{"\"screen\" needs [width, height] in pixels"};
+                    f.screenWidth = sc[0].get<int>();
+                    f.screenHeight = sc[1].get<int>();
+                }
                 frames.push_back(std::move(f));
             } else if (type == "hash") {
                 auto n = need(j, "frame", &json::is_number_integer, "a whole number").get<long long>();

@@ -3,9 +3,10 @@
 //   {"type":"session","version":1,"seed":N,"platform":"desktop","network":"lan|carrier|none","scene":"NAME"}
 //   {"type":"setting","key":"K","int":1}    a stored setting as the session first read it ("float", "string";
 //                                           "absent":true when it was not there)
-//   {"type":"frame","frame":N,"step":S,"events":[...],"axes":{"move":[x,y]}}
+//   {"type":"frame","frame":N,"step":S,"events":[...],"axes":{"move":[x,y]},"screen":[w,h]}
 //                                           frame N (from 1) ran S real seconds after these events (see
-//                                           EventCodec) and axis changes were made
+//                                           EventCodec), axis changes and screen size (pixels; given on frame 1
+//                                           and when it changes) were made
 //   {"type":"hash","frame":N,"hash":"16 hex digits"}   the world after frame N (each whole second of real time)
 //   {"type":"end","frames":N,"scene":"NAME","hash":"..."}   the session ended normally
 // A recording cut off by a crash holds complete lines up to its last complete frame and no end line.
@@ -34,6 +35,7 @@ struct RecordedFrame {
     double step = 0;
     std::vector<RecordedEvent> events;
     std::vector<std::pair<std::string, engine::Vec2>> axes;
+    int screenWidth = 0, screenHeight = 0;  // 0: as the frame before
 };
 
 class SessionRecording {

@@ -4,6 +4,7 @@
 #include "app/replay/WorldHash.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/engine/world/World.h"
 
 namespace app::replay {
@@ -33,6 +34,9 @@ bool SessionReplayer::inputPushed(const engine::InputEvent&) {
 bool SessionReplayer::beforeFrame(engine::World& world, double& step) {
     if (played_ >= static_cast<long long>(rec_.frames.size()) || !error_.empty()) return false;
     const RecordedFrame& f = rec_.frames[static_cast<std::size_t>(played_)];
+    if (f.screenWidth > 0) screenW_ = f.screenWidth, screenH_ = f.screenHeight;
+    // The recorded screen, before the events: where a point lands depends on it.
+    if (screenW_ > 0) engine::Screen::setSize(screenW_, screenH_);
     feeding_ = true;
     for (const RecordedEvent& r : f.events) {
         engine::InputEvent e = r.event;

@@ -43,6 +43,7 @@ private:
     const SessionRecording& rec_;
     std::map<std::string, engine::Vec2, std::less<>> axes_;
     std::vector<std::pair<std::string, std::optional<engine::PrefValue>>> written_;
+    int screenW_ = 0, screenH_ = 0;
     long long played_ = 0;
     long long firstMismatch_ = 0;  // the first frame whose per-second hash differs (0: none)
     bool feeding_ = false;
