@@ -1,7 +1,7 @@
 #include "app/replay/WorldHash.h"
 
 #include <cstdio>
-#include <cstring>
+#include <initializer_list>
 
 #include "platform/engine/core/ClassInfo.h"
 #include "platform/engine/core/Component.h"
@@ -31,6 +31,9 @@ public:
     void value(T v) {
         bytes(&v, sizeof v);
     }
+    void floats(std::initializer_list<float> list) {
+        for (float f : list) value(f);
+    }
     std::uint64_t get() const { return h_; }
 
 private:
@@ -45,11 +48,9 @@ public:
     void visit(std::string_view n, float& v) override { named(n).value(v); }
     void visit(std::string_view n, double& v) override { named(n).value(v); }
     void visit(std::string_view n, std::string& v) override { named(n).text(v); }
-    void visit(std::string_view n, engine::Vec2& v) override { named(n).value(v.x), h_.value(v.y); }
-    void visit(std::string_view n, engine::Vec3& v) override { named(n).value(v.x), h_.value(v.y), h_.value(v.z); }
-    void visit(std::string_view n, engine::Quat& v) override {
-        named(n).value(v.x), h_.value(v.y), h_.value(v.z), h_.value(v.w);
-    }
+    void visit(std::string_view n, engine::Vec2& v) override { named(n).floats({v.x, v.y}); }
+    void visit(std::string_view n, engine::Vec3& v) override { named(n).floats({v.x, v.y, v.z}); }
+    void visit(std::string_view n, engine::Quat& v) override { named(n).floats({v.x, v.y, v.z, v.w}); }
     void visitEnum(std::string_view n, int& v, const engine::EnumInfo&) override { named(n).value(v); }
 
 private:
@@ -76,7 +77,7 @@ std::uint64_t WorldHash::of(const engine::World& world) {
         if (!g.activeInHierarchy()) return;
         h.text(g.path());
         engine::Vec3 p = g.transform().position();
-        h.value(p.x), h.value(p.y), h.value(p.z);
+        h.floats({p.x, p.y, p.z});
         for (const auto& comp : g.components()) {
             h.text(comp->classInfo().name);
             comp->visitFields(fields);
