@@ -59,8 +59,8 @@ bool GameApp::setUp(std::string& error) {
     engine::Application::setContentPath(contentDir_);
     AGameUtils::loadSettings(contentDir_);
     engine::Application::setPersistentDataPath(paths_.dataDir.string());
-    // A script session keeps its events to itself; the game appends them in the user state folder.
-    if (options_.script.empty())
+    // A script session or a replay keeps its events to itself; the game appends them in the user state folder.
+    if (options_.script.empty() && options_.replay.empty())
         services::Analytics::setEventsFile(paths_.stateDir / services::Analytics::kEventsFileName);
     if (options_.platform) engine::Application::setPlatform(*options_.platform);
     if (options_.offline) engine::Application::setInternetReachability(engine::Reachability::NotReachable);

@@ -431,6 +431,22 @@ void pushKey(SDL_Keycode key, bool down) {
     SDL_PushEvent(&e);
 }
 
+void pushPad(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void pushStick(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    SDL_PushEvent(&e);
+}
+
 // The same game in a window on the offscreen driver, its input pushed as SDL events through the desktop input
 // layer and its frames stepped by the real clock: the recording replays headless to the same world.
 TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
@@ -459,6 +475,11 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
         {152, [&](engine::World& w) { pushClick(w, "/Canvas/PausePanel/Box/ResumeButton", h, false); }},
         {170, [](engine::World&) { pushKey(SDLK_SPACE, true); }},
         {175, [](engine::World&) { pushKey(SDLK_SPACE, false); }},
+        // A gamepad as its controls map it: Y changes weapon, the left stick pushed forward moves.
+        {180, [](engine::World&) { pushPad(SDL_CONTROLLER_BUTTON_Y, true); }},
+        {182, [](engine::World&) { pushPad(SDL_CONTROLLER_BUTTON_Y, false); }},
+        {190, [](engine::World&) { pushStick(SDL_CONTROLLER_AXIS_LEFTY, -32767); }},
+        {210, [](engine::World&) { pushStick(SDL_CONTROLLER_AXIS_LEFTY, 0); }},
     });
     RecordedRun run = recordSession(o, scripted);
     ASSERT_EQ(run.code, 0);
@@ -470,6 +491,8 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
     EXPECT_NE(bytes.find(R"({"type":"button_down","name":"space"})"), std::string::npos);
     EXPECT_NE(bytes.find(R"("axes":{"move":[1.0,0.0]})"), std::string::npos);
     EXPECT_NE(bytes.find(R"({"type":"pointer_down","pointer":0,)"), std::string::npos);
+    EXPECT_NE(bytes.find(R"({"type":"button_down","name":"weapon"})"), std::string::npos);
+    EXPECT_NE(bytes.find(R"("axes":{"move":[0.0,1.0]})"), std::string::npos);
     json end = json::parse(readLines(dir / "session.jsonl").back());
     ProgramRun replay = twinform("--replay " + (dir / "session.jsonl").string() + " --headless --check --data-dir " +
                                  (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR);
