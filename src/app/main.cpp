@@ -77,8 +77,10 @@ int run(int argc, char** argv) {
         options->startScene = recording.startScene;
     }
 
-    app::GameApp game(*options);
+    // Declared before the game: the settings store the game drops last calls back into them.
     app::replay::SessionRecorder recorder;
+    app::replay::SessionReplayer replayer(recording);
+    app::GameApp game(*options);
     if (!options->record.empty()) {
         if (!recorder.open(options->record, error)) {
             std::fprintf(stderr, "twinform: %s\n", error.c_str());
@@ -97,7 +99,6 @@ int run(int argc, char** argv) {
     }
     if (!options->script.empty()) return game.runScript();
     if (!options->replay.empty()) {
-        app::replay::SessionReplayer replayer(recording);
         engine::Prefs::useStore(replayer.start());
         engine::Application::setInternetReachability(recording.network);
         game.setFrameDriver(&replayer);

@@ -125,8 +125,8 @@ struct RecordedRun {
 RecordedRun recordSession(app::Options o, engine::Backend& backend) {
     RecordedRun r;
     engine::Application::resetQuit();
+    app::replay::SessionRecorder recorder;  // outlives the game, whose store calls back into it
     app::GameApp game(o);
-    app::replay::SessionRecorder recorder;
     std::string error;
     EXPECT_TRUE(recorder.open(o.record, error)) << error;
     recorder.start(o.seed.value_or(engine::Random::kDefaultSeed), engine::Application::platform(),

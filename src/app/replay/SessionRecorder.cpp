@@ -105,9 +105,11 @@ void SessionRecorder::finish(engine::World& world) {
     std::string scene = world.activeScene() ? world.activeScene()->name() : std::string();
     writeLine(json{{"type", "end"}, {"frames", frame_}, {"scene", scene}, {"hash", WorldHash::hex(WorldHash::of(world))}});
     flush();
+    finished_ = true;
 }
 
 void SessionRecorder::writeLine(const json& j) {
+    if (finished_) return;  // reads while the game shuts down are no part of the session
     pending_ += j.dump();
     pending_ += '\n';
 }

@@ -54,6 +54,7 @@ private:
     bool failed_ = false;
     bool listening_ = false;
     bool inFrame_ = false;
+    bool finished_ = false;
     long long frame_ = 0;
     long long lastSecond_ = 0;
     double step_ = 0;
