@@ -49,8 +49,12 @@ bool GameApp::setUp(std::string& error) {
         engine::Log::error("Log file unavailable: " + file->error());
     }
 
-    if (options_.script.empty())
-        engine::Prefs::useStore(std::make_unique<engine::SqlitePrefsStore>(paths_.settingsFile()));
+    // A replay keeps to the in-memory settings its recording seeds.
+    if (options_.script.empty() && options_.replay.empty()) {
+        std::unique_ptr<engine::PrefsStore> store = std::make_unique<engine::SqlitePrefsStore>(paths_.settingsFile());
+        if (wrapStore_) store = wrapStore_(std::move(store));
+        engine::Prefs::useStore(std::move(store));
+    }
 
     // Absolute, so the script session (which takes its own relative folders from the script's) and the
     // publisher settings read the same folder.
@@ -58,8 +62,8 @@ bool GameApp::setUp(std::string& error) {
     engine::Application::setContentPath(contentDir_);
     AGameUtils::loadSettings(contentDir_);
     engine::Application::setPersistentDataPath(paths_.dataDir.string());
-    // A script session keeps its events to itself; the game appends them in the user state folder.
-    if (options_.script.empty())
+    // A script session or a replay keeps its events to itself; the game appends them in the user state folder.
+    if (options_.script.empty() && options_.replay.empty())
         services::Analytics::setEventsFile(paths_.stateDir / services::Analytics::kEventsFileName);
     if (options_.platform) engine::Application::setPlatform(*options_.platform);
     if (options_.offline) engine::Application::setInternetReachability(engine::Reachability::NotReachable);
@@ -106,7 +110,10 @@ int GameApp::run(engine::Backend& backend) {
     long long frames = 0;
     while (!engine::Application::quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
         if (!backend.pollEvents(world_)) break;
-        world_.tick(backend.nextFrameStep());
+        double step = backend.nextFrameStep();
+        if (frameDriver_ && !frameDriver_->beforeFrame(world_, step)) break;
+        world_.tick(step);
+        if (frameDriver_) frameDriver_->afterFrame(world_);
         backend.present(world_);
         ++frames;
     }

@@ -2,13 +2,16 @@
 // Sets the process up from the command line (folders, log, stored settings, platform facts, scenes) and runs
 // the frame loop on a backend until the game quits.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
+#include "app/replay/FrameDriver.h"
 #include "platform/engine/app/Backend.h"
 #include "platform/engine/app/DataPaths.h"
 #include "platform/engine/log/Log.h"
+#include "platform/engine/prefs/PrefsStore.h"
 #include "platform/engine/world/StandardSystems.h"
 #include "platform/engine/world/World.h"
 
@@ -26,6 +29,13 @@ public:
     // The frame loop on the given backend; returns the process exit code.
     int run(engine::Backend& backend);
 
+    // Sees each frame of run() (a recorder or a replay); null for none.
+    void setFrameDriver(replay::FrameDriver* driver) { frameDriver_ = driver; }
+    // Applied to the player's settings store when setUp opens it (a recorder watching it).
+    void setStoreWrapper(std::function<std::unique_ptr<engine::PrefsStore>(std::unique_ptr<engine::PrefsStore>)> wrap) {
+        wrapStore_ = std::move(wrap);
+    }
+
     engine::World& world() { return world_; }
     const engine::DataPaths& paths() const { return paths_; }
     const std::string& contentDir() const { return contentDir_; }
@@ -38,6 +48,8 @@ private:
     std::unique_ptr<engine::StandardSystems> systems_;
     std::shared_ptr<engine::LogSink> terminal_;
     std::shared_ptr<engine::LogSink> file_;
+    replay::FrameDriver* frameDriver_ = nullptr;
+    std::function<std::unique_ptr<engine::PrefsStore>(std::unique_ptr<engine::PrefsStore>)> wrapStore_;
 };
 
 }  // namespace app

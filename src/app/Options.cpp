@@ -23,7 +23,11 @@ const char* usageText() {
            "                           ../share/twinform/content or ../../content beside the program, else content/)\n"
            "  --seed N                 seed the random generator\n"
            "  --platform android|desktop  which platform's rules apply (default: desktop)\n"
-           "  --offline                behave as if the device had no internet connection\n") +
+           "  --offline                behave as if the device had no internet connection\n"
+           "  --record FILE            keep the session (settings read, frame steps, input) in FILE as it is played\n"
+           "  --replay FILE            play a recording back, then print the scene, the settings written and the\n"
+           "                           world hash (the recording's seed, platform, network and settings apply)\n"
+           "  --check                  with --replay: exit 1 if the world ends unlike the recording's\n") +
         engine::DesktopOptions::usageLines() +
         "\n"
         "Exit status: 0 done (a script: every expectation held); 1 the game could not start (a script: an\n"
@@ -103,6 +107,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 error = "--platform must be android or desktop, not \"" + p + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--record" || a == "--replay") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            (a == "--record" ? o.record : o.replay) = v;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--scene") {
             const char* v = value("a scene name");
             if (!v) return std::nullopt;
@@ -121,6 +131,23 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (!o.script.empty() && !o.headless) {
         error = "--script needs --headless";
+        return std::nullopt;
+    }
+    if (o.check && o.replay.empty()) {
+        error = "--check needs --replay FILE";
+        return std::nullopt;
+    }
+    if (!o.replay.empty()) {
+        const char* clash = !o.record.empty() ? "--record" : !o.script.empty() ? "--script" : o.seed ? "--seed"
+                          : o.platform ? "--platform" : o.offline ? "--offline" : !o.startScene.empty() ? "--scene"
+                          : o.frames >= 0 ? "--frames" : nullptr;
+        if (clash) {
+            error = std::string("--replay takes no ") + clash + ": the recording holds the session";
+            return std::nullopt;
+        }
+    }
+    if (!o.record.empty() && !o.script.empty()) {
+        error = "--record plays the game, not a script (drop --script)";
         return std::nullopt;
     }
     return o;

@@ -24,6 +24,9 @@ struct Options {
     long long frames = -1;  // runs stop after this many frames (-1: until the game quits)
     std::string startScene;  // empty: the build list's first scene
     engine::DesktopOptions desktop;
+    std::string record;  // keep the session in this file
+    std::string replay;  // play this recording back
+    bool check = false;  // with replay: compare the end state with the recording's
 };
 
 // The most frames --frames takes: about 190 days of 1/60 s frames, far past any run and far from a wrap.

@@ -6,13 +6,44 @@
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "app/RegisteredTypes.h"
+#include "app/replay/SessionRecorder.h"
+#include "app/replay/SessionRecording.h"
+#include "app/replay/SessionReplayer.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/random/Random.h"
 
 namespace {
 
 // Exit codes besides the driver's (0, 1, 2): 1 start-up failure, 2 usage error, 3 out of memory.
 constexpr int kOutOfMemory = 3;
+
+// The frame loop in a window, or headless when asked or when there is no display. paced: a headless run keeps
+// to real time.
+int runFrames(app::GameApp& game, const app::Options& options, bool paced) {
+    std::string error;
+    if (!options.headless) {
+        engine::DesktopBackend desktop(options.desktop, game.contentDir(), options.frames);
+        if (desktop.open(error)) {
+            int rc = game.run(desktop);
+            return desktop.screenshotFailed() ? 1 : rc;
+        }
+        if (!desktop.noDisplay()) {
+            std::fprintf(stderr, "twinform: %s\n", error.c_str());
+            return 1;
+        }
+        if (!options.desktop.screenshot.empty()) {
+            std::fprintf(stderr, "twinform: %s: a screenshot needs a display (SDL_VIDEODRIVER=offscreen renders without one)\n",
+                         error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "twinform: %s; running headless.\n", error.c_str());
+    }
+    engine::HeadlessBackend backend;
+    backend.setPaced(paced);
+    return game.run(backend);
+}
 
 int run(int argc, char** argv) {
     std::string error;
@@ -34,32 +65,51 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    // A replay takes its session from the recording; a bad file is a usage error.
+    app::replay::SessionRecording recording;
+    if (!options->replay.empty()) {
+        if (!recording.load(options->replay, error)) {
+            std::fprintf(stderr, "twinform: bad recording: %s\n", error.c_str());
+            return 2;
+        }
+        options->seed = recording.seed;
+        options->platform = recording.platform;
+        options->startScene = recording.startScene;
+    }
+
+    // Declared before the game: the settings store the game drops last calls back into them.
+    app::replay::SessionRecorder recorder;
+    app::replay::SessionReplayer replayer(recording);
     app::GameApp game(*options);
+    if (!options->record.empty()) {
+        if (!recorder.open(options->record, error)) {
+            std::fprintf(stderr, "twinform: %s\n", error.c_str());
+            return 1;
+        }
+        recorder.start(options->seed.value_or(engine::Random::kDefaultSeed),
+                       options->platform.value_or(engine::Application::platform()),
+                       options->offline ? engine::Reachability::NotReachable : engine::Application::internetReachability(),
+                       options->startScene);
+        game.setStoreWrapper([&](std::unique_ptr<engine::PrefsStore> s) { return recorder.watch(std::move(s)); });
+        game.setFrameDriver(&recorder);
+    }
     if (!game.setUp(error)) {
         std::fprintf(stderr, "twinform: %s\n", error.c_str());
         return 1;
     }
     if (!options->script.empty()) return game.runScript();
-    if (!options->headless) {
-        engine::DesktopBackend desktop(options->desktop, game.contentDir(), options->frames);
-        if (desktop.open(error)) {
-            int rc = game.run(desktop);
-            return desktop.screenshotFailed() ? 1 : rc;
-        }
-        if (!desktop.noDisplay()) {
-            std::fprintf(stderr, "twinform: %s\n", error.c_str());
-            return 1;
-        }
-        if (!options->desktop.screenshot.empty()) {
-            std::fprintf(stderr, "twinform: %s: a screenshot needs a display (SDL_VIDEODRIVER=offscreen renders without one)\n",
-                         error.c_str());
-            return 1;
-        }
-        std::fprintf(stderr, "twinform: %s; running headless.\n", error.c_str());
+    if (!options->replay.empty()) {
+        engine::Prefs::useStore(replayer.start());
+        engine::Application::setInternetReachability(recording.network);
+        game.setFrameDriver(&replayer);
+        int rc = runFrames(game, *options, false);
+        std::fflush(stdout);
+        int verdict = replayer.report(game.world(), std::cout, std::cerr, options->check);
+        return verdict != 0 ? verdict : rc;
     }
-    engine::HeadlessBackend backend;
-    backend.setPaced(options->frames < 0);
-    return game.run(backend);
+    int rc = runFrames(game, *options, options->frames < 0);
+    if (!options->record.empty()) recorder.finish(game.world());
+    return rc;
 }
 
 }  // namespace

@@ -115,7 +115,19 @@ bool Input::getPointer(int id) {
 
 Vec2 Input::pointerPosition() { return inputState().lastPosition; }
 
-void Input::push(InputEvent e) { inputState().queue.push_back(std::move(e)); }
+namespace {
+InputListener*& listener() {
+    static InputListener* l = nullptr;
+    return l;
+}
+}  // namespace
+
+void Input::setListener(InputListener* l) { listener() = l; }
+
+void Input::push(InputEvent e) {
+    if (InputListener* l = listener(); l && !l->inputPushed(e)) return;
+    inputState().queue.push_back(std::move(e));
+}
 
 namespace {
 void pushKind(InputEvent::Kind k, int code, Vec2 pos = {}) {

@@ -54,6 +54,14 @@ struct Touch {
     TouchPhase phase = TouchPhase::Stationary;
 };
 
+// Sees every event as it enters the engine's queue (a session recorder, a replay that keeps a window's own input
+// out). Returning false keeps the event out of the queue.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual bool inputPushed(const InputEvent& e) = 0;
+};
+
 class Input {
 public:
     // ---- queries ----
@@ -87,6 +95,8 @@ public:
     static void pushMouseButtonDown(int button);
     static void pushMouseButtonUp(int button);
     static std::size_t queuedEvents();
+    // At most one listener; null removes it. The listener must outlive its installation.
+    static void setListener(InputListener* listener);
 
     // Forgets every key, button, pointer, virtual axis and queued event (a new world, tests).
     static void reset();

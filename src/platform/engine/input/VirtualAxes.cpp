@@ -29,6 +29,10 @@ void VirtualAxes::set(std::string_view name, Vec2 value) {
 
 void VirtualAxes::clear() { axes().clear(); }
 
+void VirtualAxes::forEach(const std::function<void(std::string_view, Vec2)>& fn) {
+    for (const auto& [name, value] : axes()) fn(name, value);
+}
+
 namespace {
 // The driver's values have no two-component kind: an axis reads and writes as (x, y, 0).
 Vec3 getAxis(std::string name) {

@@ -4,6 +4,7 @@
 // a drag on the aim area, the mouse, a right stick). The backend writes them between frames; the game reads
 // them during the frame. An axis nobody wrote reads (0, 0).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
     static void set(std::string_view name, Vec2 value);
     // Every axis back to (0, 0) (focus lost, a new world).
     static void clear();
+    // Every axis written since the last clear, by name.
+    static void forEach(const std::function<void(std::string_view name, Vec2 value)>& fn);
 };
 
 }  // namespace engine

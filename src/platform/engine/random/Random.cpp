@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 std::mt19937_64& generator() {
-    static std::mt19937_64 g{0x7457696e666f726dULL};
+    static std::mt19937_64 g{Random::kDefaultSeed};
     return g;
 }
 }  // namespace

@@ -7,6 +7,8 @@ namespace engine {
 
 class Random {
 public:
+    // The seed the generator starts from when nobody seeds it.
+    static constexpr std::uint64_t kDefaultSeed = 0x7457696e666f726dULL;
     static void seed(std::uint64_t seed);
     // min <= r < max; returns min when max <= min.
     static int range(int min, int max);

@@ -216,3 +216,36 @@ TEST_F(InputTest, CursorStateReadsAsTheDriverWritesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sees every event entering the queue; keeps out those whose code is odd.
+class EvenOnly : public InputListener {
+public:
+    bool inputPushed(const InputEvent& e) override {
+        seen.push_back(e.kind == InputEvent::Kind::VirtualButtonDown ? -1 : e.code);
+        return e.code % 2 == 0;
+    }
+    std::vector<int> seen;
+};
+
+TEST_F(InputTest, AListenerSeesEveryEventEnteringTheQueueAndCanKeepItOut) {
+    EvenOnly listener;
+    Input::setListener(&listener);
+    Input::pushKeyDown('b');  // 98
+    Input::pushKeyDown('a');  // 97: kept out
+    VirtualButtons::setDown("space");
+    Input::pushPointerDown(3, {5, 5});
+    EXPECT_EQ(Input::queuedEvents(), 2u);
+    tick();
+    Input::setListener(nullptr);
+    EXPECT_EQ(listener.seen, (std::vector<int>{98, 97, -1, 3}));
+    EXPECT_TRUE(Input::getKey('b'));
+    EXPECT_FALSE(Input::getKey('a'));
+    EXPECT_TRUE(VirtualButtons::getButton("space"));
+    EXPECT_FALSE(Input::getPointer(3));
+    Input::pushKeyDown('a');  // no listener: queued
+    EXPECT_EQ(Input::queuedEvents(), 1u);
+}
+
+}  // namespace
