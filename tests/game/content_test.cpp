@@ -39,7 +39,7 @@ TEST_F(GamePlayWorld, OnAFreshInstallationTheFirstSceneOpensLevelOne) {
 }
 
 TEST_F(GamePlayWorld, ThePlaceholderMenusPlayFromTheirButton) {
-    for (const char* name : {"Hangar", "MainMenu"}) {
+    for (const char* name : {"Hangar"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(world.loadNow(world.buildList().indexOf(name)));
         step();

@@ -138,6 +138,17 @@ void DesktopBackend::applySettings() {
         SDL_GL_SetSwapInterval(want);
         vsyncApplied_ = want;
     }
+    // --fullscreen holds for the run; a screenshot keeps the window's size so the same command gives the same picture.
+    if (options_.screenshot.empty()) {
+        const int full = options_.fullscreen || Prefs::getInt(DesktopOptions::kFullscreenKey, 0) != 0 ? 1 : 0;
+        if (full != fullscreenApplied_) {
+            if (fullscreenApplied_ != -1 || full == 1)
+                SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            fullscreenApplied_ = full;
+            updateSize();
+        }
+    }
+    Audio::setVolume(Prefs::getFloat(DesktopOptions::kVolumeKey, 1.0f));
 }
 
 void DesktopBackend::applyCursor() {
