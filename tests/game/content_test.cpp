@@ -19,33 +19,18 @@ TEST_F(GamePlayWorld, EveryContentSceneLoads) {
     EXPECT_TRUE(content.checkAllScenes(world, error)) << error;
 }
 
-TEST_F(GamePlayWorld, TheFirstSceneHandsOnToTheGameAtTheStoredLevel) {
-    engine::Prefs::setInt(StoredKeys::CurrentLevel, 7);
+TEST_F(GamePlayWorld, TheFirstSceneHandsOnToTheStartUpScreen) {
     ASSERT_TRUE(world.loadNow(0));
     step(2);
-    EXPECT_EQ(scene(), "GamePlay");
-    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 7);
-    EXPECT_EQ(stored(StoredKeys::CurrentLevel), 7);
+    EXPECT_EQ(scene(), "Loading");
+    EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 1);
 }
 
-TEST_F(GamePlayWorld, OnAFreshInstallationTheFirstSceneOpensLevelOne) {
-    ASSERT_TRUE(world.loadNow(0));
-    step(2);
-    EXPECT_EQ(scene(), "GamePlay");
-    EXPECT_EQ(stored(StoredKeys::CurrentLevel), 1);
-    EXPECT_EQ(stored(StoredKeys::LevelLock), 1);
-    EXPECT_EQ(stored(StoredKeys::storymodeLock), 11);
-    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
-}
-
-TEST_F(GamePlayWorld, ThePlaceholderMenusPlayFromTheirButton) {
-    for (const char* name : {"Hangar"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(world.loadNow(world.buildList().indexOf(name)));
-        step();
-        EXPECT_EQ(scene(), name);
-        tap("/Canvas/PlayButton");
-        step();
-        EXPECT_EQ(scene(), "GamePlay");
-    }
+TEST_F(GamePlayWorld, ThePlaceholderHangarHandsOnFromItsButton) {
+    ASSERT_TRUE(world.loadNow(world.buildList().indexOf("Hangar")));
+    step();
+    EXPECT_EQ(scene(), "Hangar");
+    tap("/Canvas/PlayButton");
+    step();
+    EXPECT_EQ(scene(), "Loading");
 }

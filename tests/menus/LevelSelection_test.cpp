@@ -219,3 +219,18 @@ TEST(MenuFormat, NearestEvenRoundsAHalfToTheEvenNeighbour) {
         EXPECT_EQ(menuformat::nearestEven(c.v), c.n) << c.v;
     }
 }
+
+TEST_F(LevelSelectionScreen, TheBarLabelRoundsAHalfAwayFromZero) {
+    load("LevelSelection");
+    selection().Levels(1);
+    step(2);
+    engine::Time::setTimeScale(0);
+    struct Case { float value; const char* shown; };
+    for (Case c : {Case{0.125f, "<size=35>13%</size>"}, Case{0.375f, "<size=35>38%</size>"},
+                   Case{0.625f, "<size=35>63%</size>"}, Case{0.005f, "<size=35>1%</size>"}}) {
+        slider("/Canvas/LoadingPanel/Bar").setValue(c.value);
+        step();
+        EXPECT_EQ(text("/Canvas/LoadingPanel/Percent"), c.shown) << c.value;
+    }
+    EXPECT_EQ(scene(), "LevelSelection");
+}

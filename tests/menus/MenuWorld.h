@@ -6,6 +6,8 @@
 
 #include "game/GamePlayWorld.h"
 #include "menus/LevelSelection_Script.h"
+#include "menus/MenuFormat.h"
+#include "menus/sliderloading.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/kits/ui/TweenRotation.h"
