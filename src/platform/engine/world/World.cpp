@@ -6,6 +6,7 @@
 
 #include "platform/engine/log/Log.h"
 #include "platform/engine/time/Time.h"
+#include "platform/engine/ui/GUI.h"
 
 namespace engine {
 
@@ -109,6 +110,7 @@ void World::tick(double realStep) {
     // 8. After-update calls.
     runPhase(lateUpdates_, &Component::lateUpdate, "lateUpdate");
     // 9. Immediate-mode GUI.
+    ui::GUI::beginPass();
     eachHook([&](FrameHook& h) { h.gui(); });
     runPhase(guis_, &Component::onGUI, "onGUI");
     // 10. Rendering.
