@@ -140,7 +140,8 @@ void DesktopBackend::applySettings() {
     }
     // --fullscreen holds for the run; a screenshot keeps the window's size so the same command gives the same picture.
     if (options_.screenshot.empty()) {
-        const int full = options_.fullscreen || Prefs::getInt(DesktopOptions::kFullscreenKey, 0) != 0 ? 1 : 0;
+        static const std::string key = DesktopOptions::kFullscreenKey;  // read every frame: no allocation
+        const int full = options_.fullscreen || Prefs::getInt(key, 0) != 0 ? 1 : 0;
         if (full != fullscreenApplied_) {
             if (fullscreenApplied_ != -1 || full == 1)
                 SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
