@@ -234,3 +234,10 @@ TEST_F(LevelSelectionScreen, TheBarLabelRoundsAHalfAwayFromZero) {
     }
     EXPECT_EQ(scene(), "LevelSelection");
 }
+
+TEST_F(LevelSelectionScreen, EscapeGoesBackToTheMainMenu) {
+    load("LevelSelection");
+    engine::Input::pushKeyDown(engine::KeyCode::Escape);
+    step(2);
+    EXPECT_EQ(scene(), "MainMenu");
+}

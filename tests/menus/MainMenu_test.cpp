@@ -126,3 +126,17 @@ TEST_F(MainMenuScreen, TheFacadeIsOneInstanceFoundInTheScene) {
     RecordedAds::_instance = nullptr;
     EXPECT_EQ(RecordedAds::Instance(), ads);  // looked up again among the loaded objects
 }
+
+TEST_F(MainMenuScreen, EscapeClosesTheSettingsAndAnswersNo) {
+    tap("/Canvas/MainMenu/SettingsButton");
+    engine::Input::pushKeyDown(engine::KeyCode::Escape);
+    step();
+    engine::Input::pushKeyUp(engine::KeyCode::Escape);
+    step();
+    expectMenuState();
+    tap("/Canvas/MainMenu/ExitButton");
+    engine::Input::pushKeyDown(engine::KeyCode::Escape);
+    step();
+    expectMenuState();
+    EXPECT_FALSE(engine::Application::quitRequested());
+}

@@ -8,6 +8,7 @@
 #include "menus/LevelSelection_Script.h"
 #include "menus/MenuFormat.h"
 #include "menus/sliderloading.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/kits/ui/TweenRotation.h"
