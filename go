@@ -49,14 +49,24 @@ has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
 play_arguments() {
   PLAY_ARGS=("$@")
   has_display && return 0
+  only_prints "$@" && return 0
   local a
   for a in "$@"; do
-    case "$a" in
-      --headless | --help | -h | --version | --list-types) return 0 ;;
-    esac
+    [ "$a" = --headless ] && return 0
   done
   echo "No display found: running headless."
   PLAY_ARGS=(--headless "$@")
+}
+
+# only_prints ARGS...: true when the game only prints something and exits.
+only_prints() {
+  local a
+  for a in "$@"; do
+    case "$a" in
+      --help | -h | --version | --list-types) return 0 ;;
+    esac
+  done
+  return 1
 }
 
 main() {
@@ -66,9 +76,20 @@ main() {
   case "$cmd" in
     play)
       ensure_packages
-      build release twinform twinform-cipher
+      build release twinform twinform-cipher twinform-publisher publisher-pack
       play_arguments "$@"
-      exec build/release/bin/twinform "${PLAY_ARGS[@]}"
+      if only_prints "$@"; then
+        exec build/release/bin/twinform "${PLAY_ARGS[@]}"
+      fi
+      # The publisher's documents and icons come from a local server, so the game needs no outside network.
+      server_log=build/release/publisher-server.log
+      build/release/bin/twinform-publisher serve build/release/publisher-server --port 8470 >"$server_log" 2>&1 &
+      server=$!
+      trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+      echo "Publisher server on http://127.0.0.1:8470/ (log: $server_log)"
+      status=0
+      build/release/bin/twinform "${PLAY_ARGS[@]}" || status=$?
+      exit "$status"
       ;;
     test)
       ensure_packages

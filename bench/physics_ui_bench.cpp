@@ -1,9 +1,13 @@
 // Cost of the physics step and of finding the UI element under the pointer, at sizes a level reaches.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/engine/core/Registration.h"
 
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
@@ -52,6 +56,81 @@ void BM_Raycast(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Physics::raycast({1, 0, 0}, {0, 0, 1}));
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+// The same boxes; the rays hit: along a row from outside, and down a column from inside the field.
+void BM_RaycastHit(benchmark::State& state) {
+    World world;
+    auto systems = installStandardSystems(world);
+    for (int i = 0; i < 400; ++i) {
+        auto* box = world.createObject("Box");
+        box->transform().setPosition({static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3 + 5});
+        box->addComponent<BoxCollider>();
+    }
+    int n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(n % 2 ? Physics::raycast({-10, 0, 32}, {1, 0, 0}) : Physics::raycast({27, 0, 20}, {0, 0, 1}));
+        ++n;
+    }
+}
+BENCHMARK(BM_RaycastHit)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapSphere(benchmark::State& state) {
+    World world;
+    auto systems = installStandardSystems(world);
+    for (int i = 0; i < 400; ++i) {
+        auto* box = world.createObject("Box");
+        box->transform().setPosition({static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3 + 5});
+        box->addComponent<BoxCollider>();
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(Physics::overlapSphere({28, 0, 33}, 3));
+}
+BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
+
+// A battle's shape: kinematic walkers (capsules, 5 m/s, leaving their slack most frames) among static boxes
+// and trigger zones, each looking for the player with a ray every frame.
+void BM_PhysicsFrameWalkers(benchmark::State& state) {
+    const int walkers = static_cast<int>(state.range(0));
+    World world;
+    auto systems = installStandardSystems(world);
+    auto* ground = world.createObject("Ground");
+    ground->transform().setLocalScale({200, 1, 200});
+    ground->addComponent<BoxCollider>();
+    for (int i = 0; i < 200; ++i) {
+        auto* wall = world.createObject("Wall");
+        wall->transform().setPosition({static_cast<float>(i % 20) * 4 - 40, 1, static_cast<float>(i / 20) * 4 - 40});
+        wall->addComponent<BoxCollider>();
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto* zone = world.createObject("Zone");
+        zone->transform().setPosition({static_cast<float>(i % 5) * 16 - 40, 1, static_cast<float>(i / 5) * 16 - 40});
+        auto* box = zone->addComponent<BoxCollider>();
+        box->size = {6, 2, 6};
+        box->isTrigger = true;
+    }
+    std::vector<GameObject*> bodies;
+    for (int i = 0; i < walkers; ++i) {
+        auto* w = world.createObject("Walker");
+        w->transform().setPosition({static_cast<float>(i % 20) * 4 - 38, 1.5f, static_cast<float>(i / 20) * 4 - 40});
+        w->addComponent<Rigidbody>()->isKinematic = true;
+        w->addComponent<CapsuleCollider>()->radius = 0.4f;
+        bodies.push_back(w);
+    }
+    const Vec3 player{0, 1.5f, 0};
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            Transform& tr = bodies[i]->transform();
+            Vec3 p = tr.position();
+            float dir = (i % 2 ? 1.0f : -1.0f) * (std::fmod(t, 8.0f) < 4 ? 1.0f : -1.0f);
+            tr.setPosition({p.x + 0.1f * dir, p.y, p.z});
+            benchmark::DoNotOptimize(Physics::raycast(tr.position(), player - tr.position(), 60));
+        }
+        world.tick(0.02);
+    }
+    state.counters["colliders"] = 1 + 200 + 20 + walkers;
+}
+BENCHMARK(BM_PhysicsFrameWalkers)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // A menu of 20 panels with 10 elements each; the pointer lands on the last panel.
 void BM_UiHitTest(benchmark::State& state) {

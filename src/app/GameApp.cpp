@@ -14,6 +14,7 @@
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/web/WebRequest.h"
+#include "platform/services/analytics/Analytics.h"
 #include "publisher/AGameUtils.h"
 
 namespace app {
@@ -54,6 +55,9 @@ bool GameApp::setUp(std::string& error) {
     engine::Application::setContentPath(contentDir_);
     AGameUtils::loadSettings(contentDir_);
     engine::Application::setPersistentDataPath(paths_.dataDir.string());
+    // A script session keeps its events to itself; the game appends them in the user state folder.
+    if (options_.script.empty())
+        services::Analytics::setEventsFile(paths_.stateDir / services::Analytics::kEventsFileName);
     if (options_.platform) engine::Application::setPlatform(*options_.platform);
     if (options_.offline) engine::Application::setInternetReachability(engine::Reachability::NotReachable);
     if (options_.seed) engine::Random::seed(*options_.seed);
@@ -65,7 +69,7 @@ int GameApp::runScript() {
     o.contentDir = contentDir_;
     // A script touches stored settings only in a folder it was given; the player's own settings stay out of it.
     if (paths_.source != engine::DataPaths::Source::Xdg)
-        o.prefs = std::make_shared<engine::SqlitePrefsStore>(paths_.settingsFile());
+        o.prefsFile = paths_.settingsFile();
     o.platform = options_.platform.value_or(engine::RuntimePlatform::Desktop);
     o.offline = options_.offline;
     o.seed = options_.seed;
@@ -104,7 +108,9 @@ int GameApp::run(engine::Backend& backend) {
         ++frames;
     }
     engine::Application::setLinkOpener(nullptr);
-    return 0;
+    // Values that never reached the disk are lost with the process: say so on the terminal, and do not end as a
+    // success.
+    return engine::Prefs::saveBeforeExit() > 0 ? 1 : 0;
 }
 
 }  // namespace app

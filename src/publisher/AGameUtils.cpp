@@ -10,12 +10,14 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "platform/services/mail/MailComposer.h"
 #include "publisher/sdk/StringCipher.h"
 
 namespace {
 
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 constexpr const char* kPassPhraseKey = "cipherPassphrase";
+constexpr const char* kProbeKey = "connectivityProbeUrl";
 
 // Visible ASCII only: a stray space, line feed or non-ASCII character in the file is a typing mistake that
 // would otherwise make every document decipher to "" without a word.
@@ -27,9 +29,9 @@ bool isPassPhrase(const std::string& s) {
     return true;
 }
 
-// The pass phrase from the settings text, or none with the reason. Reasons never quote the file's content:
-// it holds the secret.
-std::optional<std::string> passPhraseFrom(const std::string& text, std::string& reason) {
+// The pass phrase from the settings text, or none with the reason; the probe address too, when the file gives
+// one. Reasons never quote the file's content: it holds the secret.
+std::optional<std::string> passPhraseFrom(const std::string& text, std::string& reason, std::string& probe) {
     nlohmann::json settings;
     try {
         settings = nlohmann::json::parse(text, nullptr, true, true);
@@ -40,6 +42,13 @@ std::optional<std::string> passPhraseFrom(const std::string& text, std::string& 
     if (!settings.is_object()) {
         reason = "not a JSON object";
         return std::nullopt;
+    }
+    if (const auto url = settings.find(kProbeKey); url != settings.end()) {
+        if (!url->is_string()) {
+            reason = std::string("\"") + kProbeKey + "\" is not a text";
+            return std::nullopt;
+        }
+        probe = url->get<std::string>();
     }
     const auto found = settings.find(kPassPhraseKey);
     if (found == settings.end() || !found->is_string()) {
@@ -63,31 +72,48 @@ std::string AGameUtils::settingsPath(const std::string& contentDir) {
     return (std::filesystem::path(contentDir) / "publisher" / "settings.json").string();
 }
 
-bool AGameUtils::loadSettings(const std::string& contentDir) {
-    PACKAGE_NAME = initialPackageName();
-    Cipher_Passwords.clear();
-    const std::string path = settingsPath(contentDir);
-    std::string reason;
+bool AGameUtils::readSettingsFile(const std::string& path, Settings& out, std::string& reason) {
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             reason = "cannot be read";
-        } else {
-            std::string text;
-            text.reserve(1024);
-            std::istreambuf_iterator<char> it(in), end;
-            for (; it != end && text.size() <= kMaxSettingsBytes; ++it) text.push_back(*it);
-            if (in.bad()) {
-                reason = "cannot be read";
-            } else if (text.size() > kMaxSettingsBytes) {
-                reason = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
-            } else if (auto pass = passPhraseFrom(text, reason)) {
-                Cipher_Passwords = std::move(*pass);
-                return true;
-            }
+            return false;
         }
+        std::string text;
+        text.reserve(1024);
+        std::istreambuf_iterator<char> it(in), end;
+        for (; it != end && text.size() <= kMaxSettingsBytes; ++it) text.push_back(*it);
+        if (in.bad()) {
+            reason = "cannot be read";
+            return false;
+        }
+        if (text.size() > kMaxSettingsBytes) {
+            reason = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+            return false;
+        }
+        std::string probe;
+        auto pass = passPhraseFrom(text, reason, probe);
+        if (!pass) return false;
+        out.passPhrase = std::move(*pass);
+        out.connectivityProbeUrl = std::move(probe);
+        return true;
     } catch (const std::exception&) {
         reason = "cannot be read";
+        return false;
+    }
+}
+
+bool AGameUtils::loadSettings(const std::string& contentDir) {
+    PACKAGE_NAME = initialPackageName();
+    Cipher_Passwords.clear();
+    ConnectivityProbeURL.clear();
+    const std::string path = settingsPath(contentDir);
+    std::string reason;
+    Settings settings;
+    if (readSettingsFile(path, settings, reason)) {
+        Cipher_Passwords = std::move(settings.passPhrase);
+        ConnectivityProbeURL = std::move(settings.connectivityProbeUrl);
+        return true;
     }
     engine::Log::error("Publisher settings not loaded from " + path + ": " + reason +
                        "; enciphered documents will not be read");
@@ -103,6 +129,14 @@ void AGameUtils::rateUsLink() { engine::Application::openURL("market://details?i
 
 void AGameUtils::moreAppsLink() { engine::Application::openURL("market://search?q=pub:" + MORE_APPS_DN); }
 
+void AGameUtils::SendFeedbackMail() {
+    services::MailComposer::instance().sendEmail(PRODUCT_NAME, PACKAGE_NAME, EMAIL_VERSION, EMAIL_ID);
+}
+
+void AGameUtils::initAnalytics() {}
+
+void AGameUtils::LogAnalyticEvent(std::string) {}
+
 void AGameUtils::resetForTests() {
     PRODUCT_NAME.clear();
     PACKAGE_NAME = initialPackageName();
@@ -110,6 +144,7 @@ void AGameUtils::resetForTests() {
     Cipher_Passwords.clear();
     EMAIL_ID.clear();
     MORE_APPS_DN.clear();
+    ConnectivityProbeURL.clear();
 }
 
 // The pass phrase is left out on purpose: a script must not be able to read the secret.
@@ -120,7 +155,11 @@ TF_STATICS("AGameUtils", [](engine::StaticClassBuilder& s) {
         v.field("EMAIL_VERSION", AGameUtils::EMAIL_VERSION);
         v.field("EMAIL_ID", AGameUtils::EMAIL_ID);
         v.field("MORE_APPS_DN", AGameUtils::MORE_APPS_DN);
+        v.field("ConnectivityProbeURL", AGameUtils::ConnectivityProbeURL);
     });
     s.method("rateUsLink", &AGameUtils::rateUsLink);
     s.method("moreAppsLink", &AGameUtils::moreAppsLink);
+    s.method("SendFeedbackMail", &AGameUtils::SendFeedbackMail);
+    s.method("initAnalytics", &AGameUtils::initAnalytics);
+    s.method("LogAnalyticEvent", &AGameUtils::LogAnalyticEvent);
 });

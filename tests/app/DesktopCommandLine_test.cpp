@@ -35,7 +35,14 @@ ProgramRun run(const std::string& env, const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+// Mesa's GL driver is unloaded before a sanitizer build's leak check, so its allocations would show as leaks
+// from an unknown module; the windowed runs keep address checks but skip the leak report.
+#if defined(__SANITIZE_ADDRESS__)
+#define TF_GL_CHILD_ENV "ASAN_OPTIONS=detect_leaks=0 "
+#else
+#define TF_GL_CHILD_ENV ""
+#endif
+const char* kOffscreen = TF_GL_CHILD_ENV "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
 const char* kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";
 
 fs::path scratch(const std::string& name) {

@@ -43,7 +43,13 @@ TEST(DesktopXvfb, AClickOnTheQuitButtonWithRealXEventsEndsTheGameCleanly) {
     // The game runs until something quits it; the script clicks the button in the middle of the window, then
     // keeps clicking for up to 20 seconds for the game to end on its own.
     const fs::path script = dir / "play.sh";
-    std::ofstream(script) << "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " << TWINFORM_BIN_DIR << "/twinform --data-dir "
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL driver is unloaded before the leak check: its allocations would show as unknown leaks.
+    const char* leakCheck = "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    const char* leakCheck = "";
+#endif
+    std::ofstream(script) << "env -u SDL_VIDEODRIVER " << leakCheck << "SDL_AUDIODRIVER=dummy " << TWINFORM_BIN_DIR << "/twinform --data-dir "
                           << dir.string() << " --content-dir " << TWINFORM_FIXTURES_DIR
                           << "/desktop --scene QuitButton --window 640x360 > " << log << " 2>&1 &\n"
                           << "pid=$!\n"

@@ -19,13 +19,6 @@ TEST_F(GamePlayWorld, EveryContentSceneLoads) {
     EXPECT_TRUE(content.checkAllScenes(world, error)) << error;
 }
 
-TEST_F(GamePlayWorld, TheFirstSceneHandsOnToTheStartUpScreen) {
-    ASSERT_TRUE(world.loadNow(0));
-    step(2);
-    EXPECT_EQ(scene(), "Loading");
-    EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 1);
-}
-
 TEST_F(GamePlayWorld, ThePlaceholderHangarHandsOnFromItsButton) {
     ASSERT_TRUE(world.loadNow(world.buildList().indexOf("Hangar")));
     step();

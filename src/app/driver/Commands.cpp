@@ -91,6 +91,9 @@ Callee findCallee(Session& s, const Target& t, const std::string& method) {
 
 engine::Value argument(Session& s, const engine::MethodInfo& m, std::size_t i, const Literal& l) {
     const std::string what = "argument " + std::to_string(i + 1) + " of " + m.signature();
+    // A bare none is the absent value where the method takes one ("none" in quotes stays a text).
+    if (l.kind == Literal::Kind::Word && l.text == "none" && i < m.paramOptional.size() && m.paramOptional[i])
+        return engine::Value{};
     engine::Value v;
     Misfit why;
     if (!s.resolver().valueFor(l, m.params[i], nullptr, i < m.paramTargets.size() ? m.paramTargets[i] : nullptr, what,

@@ -4,7 +4,8 @@
 //     twinform --headless --script FILE     (FILE "-" reads standard input, one command per line)
 //
 // Exit codes: 0 every expectation held, 1 at least one failed (the script runs to its end and every failure
-// is reported), 2 a script or scene error (reported with its line; the script stops there).
+// is reported), 2 a script or scene error (reported with its line; the script stops there), or stored settings
+// that could not be saved (the summary line says how many values were lost).
 // The command language is described in Script.h and in the README's driver section.
 
 #include <cstdint>
@@ -27,8 +28,11 @@ struct DriverOptions {
     // `load empty`, `new` and `content DIR` then). A folder whose build list does not load is reported when a
     // script first loads a scene from it.
     std::filesystem::path contentDir;
-    // The stored-settings store the session uses (the real one when the game was given a data folder);
-    // null: a fresh in-memory store. The session shares it; `prefs clear` clears it.
+    // The stored-settings file the session opens (the game's, when it was given a data folder). It is opened
+    // once the session's log capture runs, so a file that cannot be opened says so in the script's `log`.
+    std::filesystem::path prefsFile;
+    // Otherwise the store the session uses; null (and no file): a fresh in-memory store. The session shares
+    // it; `prefs clear` clears it.
     std::shared_ptr<engine::PrefsStore> prefs;
     // For messages ("-" for standard input).
     std::string scriptName = "-";

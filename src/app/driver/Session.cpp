@@ -13,6 +13,7 @@
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "publisher/AGameUtils.h"
 #include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/world/StandardSystems.h"
 #include "platform/services/ads/AdCallLog.h"
@@ -34,6 +35,8 @@ public:
     void set(const std::string& key, const engine::PrefValue& value) override { s_->set(key, value); }
     void remove(const std::string& key) override { s_->remove(key); }
     void clear() override { s_->clear(); }
+    std::size_t unsavedCount() const override { return s_->unsavedCount(); }
+    std::size_t flush() override { return s_->flush(); }
 
 private:
     std::shared_ptr<engine::PrefsStore> s_;
@@ -87,10 +90,7 @@ Session::Session(std::ostream& out, const DriverOptions& options)
       world_(std::make_unique<engine::World>()),
       resolver_(*world_) {
     engine::Log::addSink(capture_);
-    if (options.prefs)
-        engine::Prefs::useStore(std::make_unique<SharedPrefsStore>(options.prefs));
-    else
-        engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+    engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
 
     // The headless platform: desktop rules, online, nothing installed, links recorded rather than opened.
     engine::Application::setPlatform(options.platform);
@@ -107,6 +107,9 @@ Session::Session(std::ostream& out, const DriverOptions& options)
     world_->makeCurrent();
     systems_ = systems::install(*world_);
     mark();
+    // Opened after the mark, so a settings file that cannot be opened is in what `log` and the log queries see.
+    if (!options.prefsFile.empty()) options_.prefs = std::make_shared<engine::SqlitePrefsStore>(options.prefsFile);
+    if (options_.prefs) engine::Prefs::useStore(std::make_unique<SharedPrefsStore>(options_.prefs));
 
     if (!options.contentDir.empty()) {
         try {
@@ -183,21 +186,24 @@ void Session::expectation(const Command& c, bool held, const std::string& query,
 
 int Session::finish() {
     const std::string name = options_.scriptName.empty() ? std::string("-") : options_.scriptName;
+    // Values that never reached the disk are lost with the session: the summary says how many, and such a run
+    // is no success whatever its expectations did.
+    const std::size_t unsaved = engine::Prefs::saveBeforeExit();
+    const std::string lost = unsaved > 0 ? "; " + engine::Prefs::unsavedLine(unsaved) : std::string();
+    int code = kAllHeld;
     if (stopped_) {
         out_ << name << ": stopped by the error"
              << (stoppedAt_ > 0 ? " on line " + std::to_string(stoppedAt_) : std::string()) << " (" << expectations_
-             << " expectations checked, " << failures_ << " failed)\n";
-        out_.flush();
-        return kScriptError;
+             << " expectations checked, " << failures_ << " failed)" << lost << "\n";
+        code = kScriptError;
+    } else if (failures_ > 0) {
+        out_ << name << ": " << failures_ << " of " << expectations_ << " expectations failed" << lost << "\n";
+        code = kExpectationFailed;
+    } else {
+        out_ << name << ": all " << expectations_ << " expectations held" << lost << "\n";
     }
-    if (failures_ > 0) {
-        out_ << name << ": " << failures_ << " of " << expectations_ << " expectations failed\n";
-        out_.flush();
-        return kExpectationFailed;
-    }
-    out_ << name << ": all " << expectations_ << " expectations held\n";
     out_.flush();
-    return kAllHeld;
+    return unsaved > 0 ? kScriptError : code;
 }
 
 int runDriverScriptFile(const std::string& file, std::ostream& out, DriverOptions options) {

@@ -16,6 +16,8 @@
 #include "publisher/AGameUtils.h"
 #include "publisher/Brevantlocal.h"
 #include "publisher/sdk/AdIDs.h"
+#include "publisher/sdk/NetworkHandler.h"
+#include "publisher/sdk/UtilsSdk.h"
 
 namespace PlomaraAdSdk {
 
@@ -149,6 +151,25 @@ bool applyIds(const XmlElement& ids) {
 }
 
 }  // namespace
+
+void BrevantAds::setConfig(bool debugMode, std::string mpackageName, std::string AppName, std::string AppBundleVersion,
+                           std::shared_ptr<NetworkHandler> networkHandObj, int screen_Orientation) {
+    Current_ScreenOrientation = screen_Orientation;
+    engine::Log::normal("VQK SDK::" + Plomara_SDK_Version);
+    HaltEverything = !UtilsSdk::isInternetConnected();
+    UtilsSdk::isDebugOn = debugMode;
+    if (HaltEverything) {
+        isadIDS_loadcounter = 1;
+        engine::Log::normal("VQK SDK::Internet not Available. Dont Expect any ads.");
+        return;
+    }
+    if (!networkHandObj) return;
+    networkHandObj->seturl();
+    packageName = std::move(mpackageName);
+    networkHandObj->Package(*packageName);
+    AdIDs::AppName = std::move(AppName);
+    AdIDs::AppBundleID = std::move(AppBundleVersion);
+}
 
 ApplyOutcome BrevantAds::init(std::optional<std::string> data) noexcept {
     try {
@@ -299,7 +320,8 @@ public:
 };
 
 // The driver names operations whose outcome matters by their result.
-std::string initByDriver(std::string data) { return describe(BrevantAds::init(std::move(data))); }
+// A script passes none for a failed fetch, as the fetch sequence does.
+std::string initByDriver(std::optional<std::string> data) { return describe(BrevantAds::init(std::move(data))); }
 std::string setDataObjByDriver(std::string obj) { return describe(BrevantAds::setDataObj(std::move(obj))); }
 std::string tempParsingByDriver(std::string obj) { return describe(BrevantAds::temp_parsingxml(std::move(obj))); }
 void parseJsonByDriver() { (void)BrevantAds::ParseJson(); }

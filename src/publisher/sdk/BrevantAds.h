@@ -7,6 +7,7 @@
 // "Ads Not Initialized".
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "publisher/sdk/ApplyOutcome.h"
 
 namespace PlomaraAdSdk {
+
+class NetworkHandler;
 
 class BrevantAds {
 public:
@@ -33,7 +36,7 @@ public:
     static inline int isadIDS_loadcounter = 0;
     static inline services::xml::XmlElement xmlObj;  // root of the last document that parsed
 
-    // ---- fetch configuration (the fetch itself is driven elsewhere) ----
+    // ---- fetch configuration ----
     static inline std::string Plomara_SDK_Version = "Version 1.10 Updated on 30/11/2019";
     static inline std::optional<std::string> packageName;
     static constexpr int ScreenOrientation_Landscape = 1;
@@ -43,6 +46,11 @@ public:
 
     // A document can hold no more numbered entries than this within the XML reader's size cap.
     static constexpr std::size_t kMaxPackageSlots = 100000;
+
+    // Configures one fetch and starts it through the handler, unless the device is offline (then the counter
+    // becomes 1 and nothing is fetched until a later configuration).
+    static void setConfig(bool debugMode, std::string mpackageName, std::string AppName, std::string AppBundleVersion,
+                          std::shared_ptr<NetworkHandler> networkHandObj, int screen_Orientation);
 
     // The outcome of a fetch: the enciphered document, or none after a failure.
     [[nodiscard]] static ApplyOutcome init(std::optional<std::string> data) noexcept;

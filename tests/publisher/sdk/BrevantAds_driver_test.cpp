@@ -66,3 +66,27 @@ TEST_F(BrevantAdsDriverTest, LocalThenAccountDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace publishertest;
+
+using BrevantAdsDriverNone = PublisherTest;
+
+// A failed fetch hands init no data; a script says so with a bare none. In quotes it is the text "none".
+TEST_F(BrevantAdsDriverNone, ABareNoneIsAFailedFetchAndAQuotedOneIsText) {
+    AGameUtils::Cipher_Passwords = kTestPass;
+    const ScriptRun r = runScript("call static BrevantAds.init none\n"
+                                  "expect value static BrevantAds.isadIDS_loadcounter == 1\n"
+                                  "expect log contains error \"1\"\n"
+                                  "expect log count \"Setting Data for Parsing.\" == 0\n"
+                                  "call static BrevantAds.init \"none\"\n"
+                                  "expect value static BrevantAds.isadIDS_loadcounter == 2\n"
+                                  "expect log count \"Setting Data for Parsing.\" == 1\n"
+                                  "call static UtilsSdk.setStringValue key none\n"
+                                  "expect prefs key == \"none\"\n");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("init none -> \"NothingApplied\""));
+}
+
+}  // namespace

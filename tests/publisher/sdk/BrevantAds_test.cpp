@@ -237,7 +237,8 @@ TEST_F(BrevantAdsTest, StaticsAreRegisteredForTheDriver) {
                               "setRating"}));
     EXPECT_THAT(fieldsOf("Brevantlocal"), UnorderedElementsAre("xmltype", "onetimecall", "onetimetimer"));
     EXPECT_THAT(fieldsOf("AGameUtils"),
-                UnorderedElementsAre("PRODUCT_NAME", "PACKAGE_NAME", "EMAIL_VERSION", "EMAIL_ID", "MORE_APPS_DN"));
+                UnorderedElementsAre("PRODUCT_NAME", "PACKAGE_NAME", "EMAIL_VERSION", "EMAIL_ID", "MORE_APPS_DN",
+                                     "ConnectivityProbeURL"));
 }
 
 TEST_F(BrevantAdsTest, ThePassPhraseIsNotReachableByName) {

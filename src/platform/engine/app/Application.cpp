@@ -27,7 +27,11 @@ void Application::setPlatform(RuntimePlatform p) { state().platform = p; }
 const std::string& Application::identifier() { return state().identifier; }
 void Application::setIdentifier(std::string id) { state().identifier = std::move(id); }
 const std::string& Application::contentPath() { return state().contentPath; }
-void Application::setContentPath(std::string path) { state().contentPath = std::move(path); }
+void Application::setContentPath(std::string path) {
+    // Web requests read file addresses from the content folder only.
+    WebRequests::setFileRoot(path);
+    state().contentPath = std::move(path);
+}
 const std::string& Application::persistentDataPath() { return state().dataPath; }
 void Application::setPersistentDataPath(std::string path) { state().dataPath = std::move(path); }
 

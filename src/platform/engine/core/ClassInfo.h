@@ -40,6 +40,8 @@ enum Callback : std::uint32_t {
 struct MethodInfo {
     std::string name;
     std::vector<ValueKind> params;
+    // Per parameter: it may be absent (an optional; the caller passes an empty value for "none").
+    std::vector<bool> paramOptional;
     // For Object parameters: what the argument must be (nullptr for other kinds).
     std::vector<const RefTarget*> paramTargets;
     ValueKind result = ValueKind::None;
@@ -128,6 +130,15 @@ template <>
 struct ArgTraits<std::string> : PlainArg<ValueKind::String, std::string> {};
 template <>
 struct ArgTraits<Vec3> : PlainArg<ValueKind::Vec3, Vec3> {};
+// A text that may be absent: an empty value stands for none.
+template <>
+struct ArgTraits<std::optional<std::string>> {
+    static constexpr ValueKind kind = ValueKind::String;
+    static std::optional<std::string> from(const Value& v) {
+        if (v.kind == ValueKind::None) return std::nullopt;
+        return argumentOf<std::string>(v);
+    }
+};
 template <typename T>
 struct ArgTraits<T*> {
     static_assert(std::is_base_of_v<Object, T>, "pointer arguments must be engine objects");
@@ -208,6 +219,7 @@ MethodInfo makeMethod(std::string name, F call, std::index_sequence<I...>) {
     m.name = std::move(name);
     m.params = {ArgTraits<Bare<A>>::kind...};
     m.paramTargets = {targetOf<A>()...};
+    m.paramOptional = {IsOptional<Bare<A>>::value...};
     m.result = resultKind<R>();
     if constexpr (std::is_same_v<Bare<R>, Routine>) {
         m.invokeRoutine = [call](Object* self, [[maybe_unused]] std::span<const Value> args) {

@@ -40,6 +40,8 @@ public:
     // Enabled, awake, and its object active in the hierarchy of a running scene.
     bool isActiveAndEnabled() const { return live_; }
     bool isDestroyed() const { return destroying_; }
+    // Creation order within the world: a lower number was created first (0 before the world knows it).
+    std::uint64_t serial() const { return serial_; }
 
     // Lifecycle callbacks.
     virtual void awake() {}

@@ -67,6 +67,9 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         self = scene_->releaseRoot(this);
     }
     if (!self) return;
+    // Watch counts follow the subtree to its new ancestors.
+    const int watched = static_cast<int>(transform_.watchedBelow_);
+    if (watched) transform_.countAncestors(-watched);
 
     parent_ = newParent;
     if (newParent) {
@@ -85,10 +88,12 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     } else if (scene_) {
         scene_->adoptRoot(std::move(self));
     }
+    if (watched) transform_.countAncestors(watched);
     if (worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
     }
+    if (watched) transform_.tellWatchers(true);
     if (world_)
         world_->hierarchyChanged(*this);
     else

@@ -19,6 +19,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parentOf(*this);
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    changed();
 }
 
 Quat Transform::rotation() const {
@@ -29,6 +30,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     const Transform* p = parentOf(*this);
     localRotation_ = p ? (p->rotation().inverse() * world).normalized() : world.normalized();
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -64,13 +66,42 @@ void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = (localRotation_ * q).normalized();
+        setLocalRotation(localRotation_ * q);
 }
 
 void Transform::lookAt(Vec3 worldPoint, Vec3 up) {
     Vec3 dir = worldPoint - position();
     if (dir.sqrLength() < 1e-12f) return;
     setRotation(Quat::lookRotation(dir, up));
+}
+
+void Transform::addWatcher(TransformWatcher& w) {
+    w.nextWatcher_ = watchers_;
+    watchers_ = &w;
+    ++watchedBelow_;
+    countAncestors(1);
+}
+
+void Transform::removeWatcher(TransformWatcher& w) {
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link != &w) continue;
+        *link = w.nextWatcher_;
+        w.nextWatcher_ = nullptr;
+        --watchedBelow_;
+        countAncestors(-1);
+        return;
+    }
+}
+
+void Transform::tellWatchers(bool newParent) {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged(newParent);
+    for (GameObject* c : owner_->children())
+        if (c->transform().watchedBelow_) c->transform().tellWatchers(newParent);
+}
+
+void Transform::countAncestors(int delta) {
+    for (GameObject* g = owner_->parent(); g; g = g->parent())
+        g->transform().watchedBelow_ = static_cast<std::uint32_t>(static_cast<int>(g->transform().watchedBelow_) + delta);
 }
 
 Transform* Transform::parent() const {

@@ -15,6 +15,13 @@ Shape BoxCollider::worldShape() const {
     return Shape::box(t.transformPoint(center), t.rotation(), half);
 }
 
+Collider::LocalShape BoxCollider::localShape() const {
+    LocalShape s;
+    s.center = center;
+    s.size = size;
+    return s;
+}
+
 void BoxCollider::visitFields(FieldVisitor& v) {
     Collider::visitFields(v);
     v.field("size", size);

@@ -10,6 +10,7 @@ public:
     Vec3 size = Vec3::one();
 
     Shape worldShape() const override;
+    LocalShape localShape() const override;
     void visitFields(FieldVisitor& v) override;
 };
 

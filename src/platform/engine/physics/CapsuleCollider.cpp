@@ -24,6 +24,15 @@ Shape CapsuleCollider::worldShape() const {
     return Shape::capsule(c + offset, c - offset, r);
 }
 
+Collider::LocalShape CapsuleCollider::localShape() const {
+    LocalShape s;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+
 void CapsuleCollider::visitFields(FieldVisitor& v) {
     Collider::visitFields(v);
     v.field("radius", radius);

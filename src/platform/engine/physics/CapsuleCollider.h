@@ -13,6 +13,7 @@ public:
     int direction = 1;
 
     Shape worldShape() const override;
+    LocalShape localShape() const override;
     void visitFields(FieldVisitor& v) override;
 };
 

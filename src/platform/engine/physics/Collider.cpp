@@ -1,6 +1,7 @@
 #include "platform/engine/physics/Collider.h"
 
 #include "platform/engine/core/Registration.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -15,6 +16,18 @@ GameObject* RaycastHit::gameObject() const {
 Rigidbody* RaycastHit::rigidbody() const {
     Collider* c = collider.get();
     return c ? c->attachedRigidbody() : nullptr;
+}
+
+Collider::~Collider() { PhysicsWorld::removeCollider(*this); }
+
+void Collider::onEnable() { PhysicsWorld::addCollider(*this); }
+void Collider::onDisable() { PhysicsWorld::removeCollider(*this); }
+// Also here: a collider made live again by another component's onDisable during destruction gets no second
+// onDisable.
+void Collider::onDestroy() { PhysicsWorld::removeCollider(*this); }
+
+void Collider::transformChanged(bool newParent) {
+    if (membership_.world) membership_.world->colliderMoved(membership_.entry, newParent);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

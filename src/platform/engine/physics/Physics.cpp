@@ -1,9 +1,9 @@
 #include "platform/engine/physics/Physics.h"
 
-#include <algorithm>
 
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/world/World.h"
 
@@ -13,11 +13,20 @@ namespace {
 constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
 Vec3 g_gravity = kDefaultGravity;
 
-std::vector<Collider*> liveColliders(bool hitTriggers) {
-    std::vector<Collider*> out;
-    for (Collider* c : World::current().findObjectsOfType<Collider>())
-        if (c->isActiveAndEnabled() && (hitTriggers || !c->isTrigger)) out.push_back(c);
-    return out;
+// The current world's collider index, up to date; null when it has no live collider.
+PhysicsWorld* colliderIndex() {
+    PhysicsWorld* pw = PhysicsWorld::find(World::current());
+    if (pw) pw->syncShapes();
+    return pw;
+}
+
+RaycastHit hitFrom(const PhysicsWorld& pw, const Ray& ray, const PhysicsWorld::RayHit& h) {
+    RaycastHit hit;
+    hit.collider = pw.entry(h.entry).collider;
+    hit.distance = h.distance;
+    hit.normal = h.normal;
+    hit.point = ray.point(h.distance);
+    return hit;
 }
 }  // namespace
 
@@ -28,24 +37,24 @@ void Physics::reset() { g_gravity = kDefaultGravity; }
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
     std::vector<RaycastHit> hits;
     if (direction.sqrLength() < 1e-12f || !(maxDistance >= 0)) return hits;
+    PhysicsWorld* pw = colliderIndex();
+    if (!pw) return hits;
     Ray ray(origin, direction);
-    for (Collider* c : liveColliders(hitTriggers)) {
-        RaycastHit h;
-        if (c->raycast(ray, maxDistance, h)) hits.push_back(std::move(h));
-    }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::vector<PhysicsWorld::RayHit> found;
+    pw->raycastAll(ray, maxDistance, hitTriggers, found);
+    hits.reserve(found.size());
+    for (const auto& h : found) hits.push_back(hitFrom(*pw, ray, h));
     return hits;
 }
 
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
     if (direction.sqrLength() < 1e-12f || !(maxDistance >= 0)) return std::nullopt;
+    PhysicsWorld* pw = colliderIndex();
+    if (!pw) return std::nullopt;
     Ray ray(origin, direction);
-    std::optional<RaycastHit> best;
-    for (Collider* c : liveColliders(hitTriggers)) {
-        RaycastHit h;
-        if (c->raycast(ray, maxDistance, h) && (!best || h.distance < best->distance)) best = std::move(h);
-    }
-    return best;
+    PhysicsWorld::RayHit h;
+    if (!pw->raycast(ray, maxDistance, hitTriggers, h)) return std::nullopt;
+    return hitFrom(*pw, ray, h);
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, bool hitTriggers) {
@@ -57,11 +66,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
 
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool hitTriggers) {
     std::vector<Collider*> out;
-    Shape probe = Shape::sphere(center, radius);
-    for (Collider* c : liveColliders(hitTriggers)) {
-        Contact contact;
-        if (Shape::overlap(probe, c->worldShape(), contact)) out.push_back(c);
-    }
+    if (PhysicsWorld* pw = colliderIndex()) pw->overlap(Shape::sphere(center, radius), hitTriggers, out);
     return out;
 }
 

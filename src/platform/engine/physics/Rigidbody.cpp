@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/core/Registration.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -39,6 +40,16 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
         case ForceMode::Impulse: angularVelocity += torque / safeMass(mass); break;
         case ForceMode::VelocityChange: angularVelocity += torque; break;
     }
+}
+
+Rigidbody::~Rigidbody() { PhysicsWorld::bodyDeleted(*this); }
+
+void Rigidbody::onEnable() { PhysicsWorld::addBody(*this); }
+void Rigidbody::onDisable() { PhysicsWorld::removeBody(*this); }
+void Rigidbody::onDestroy() {
+    // A body destroyed while switched off was nobody's attachment, but the colliders below it may now find
+    // one further up.
+    PhysicsWorld::bodyDestroyed(*this);
 }
 
 Vec3 Rigidbody::position() const { return transform().position(); }

@@ -4,8 +4,11 @@
 //
 // Force modes: Force (mass-scaled, over the next step), Acceleration (over the next step), Impulse
 // (mass-scaled, at once) and VelocityChange (at once).
+//
+// A live body is listed in its world's physics state; the colliders on its object and below move with it.
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/physics/PhysicsMembership.h"
 
 namespace engine {
 
@@ -38,11 +41,20 @@ public:
     // Called by the physics step: applies gravity and the forces gathered since the last step, then moves.
     void integrate(float dt, Vec3 gravity);
 
+    // Entering and leaving the world's physics state.
+    void onEnable() final;
+    void onDisable() final;
+    void onDestroy() final;
+    ~Rigidbody() override;
+
     void visitFields(FieldVisitor& v) override;
 
 private:
+    friend class PhysicsWorld;
+
     Vec3 pendingAcceleration_;
     Vec3 pendingAngular_;
+    PhysicsMembership membership_;
 };
 
 }  // namespace engine

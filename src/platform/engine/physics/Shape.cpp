@@ -13,6 +13,11 @@ constexpr float kEps = 1e-6f;
 float comp(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 Vec3 axisVec(int i) { return i == 0 ? Vec3{1, 0, 0} : i == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1}; }
 
+// Most level geometry is not rotated: the identity turns nothing, so skipping it gives the same numbers.
+bool unrotated(const Quat& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
+Vec3 rotate(const Quat& q, Vec3 v) { return unrotated(q) ? v : q * v; }
+Vec3 unrotate(const Quat& q, Vec3 v) { return unrotated(q) ? v : q.inverse() * v; }
+
 Vec3 closestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
     Vec3 ab = b - a;
     float l2 = ab.sqrLength();
@@ -66,17 +71,16 @@ bool sphereSphere(Vec3 c1, float r1, Vec3 c2, float r2, Contact& out) {
 
 // Normal from the box to the sphere.
 bool boxSphere(const Shape& box, Vec3 c, float r, Contact& out) {
-    Quat inv = box.rotation.inverse();
-    Vec3 local = inv * (c - box.center);
+    Vec3 local = unrotate(box.rotation, c - box.center);
     Vec3 h = box.halfExtents;
     Vec3 q{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y), std::clamp(local.z, -h.z, h.z)};
     Vec3 dl = local - q;
     float dist = dl.length();
     if (dist > kEps) {
         if (dist >= r) return false;
-        out.normal = box.rotation * (dl / dist);
+        out.normal = rotate(box.rotation, dl / dist);
         out.depth = r - dist;
-        out.point = box.center + box.rotation * q;
+        out.point = box.center + rotate(box.rotation, q);
         return true;
     }
     // The centre is inside the box: leave through the nearest face.
@@ -90,15 +94,15 @@ bool boxSphere(const Shape& box, Vec3 c, float r, Contact& out) {
         }
     }
     float sign = comp(local, best) < 0 ? -1.0f : 1.0f;
-    out.normal = box.rotation * (axisVec(best) * sign);
+    out.normal = rotate(box.rotation, axisVec(best) * sign);
     out.depth = r + bestGap;
     out.point = c;
     return true;
 }
 
 bool boxBox(const Shape& A, const Shape& B, Contact& out) {
-    Vec3 ax[3] = {A.rotation * axisVec(0), A.rotation * axisVec(1), A.rotation * axisVec(2)};
-    Vec3 bx[3] = {B.rotation * axisVec(0), B.rotation * axisVec(1), B.rotation * axisVec(2)};
+    Vec3 ax[3] = {rotate(A.rotation, axisVec(0)), rotate(A.rotation, axisVec(1)), rotate(A.rotation, axisVec(2))};
+    Vec3 bx[3] = {rotate(B.rotation, axisVec(0)), rotate(B.rotation, axisVec(1)), rotate(B.rotation, axisVec(2))};
     Vec3 t = B.center - A.center;
     float best = std::numeric_limits<float>::max();
     Vec3 bestAxis = Vec3::up();
@@ -218,7 +222,7 @@ void Shape::bounds(Vec3& lo, Vec3& hi) const {
         case Kind::Box: {
             Vec3 ext;
             for (int i = 0; i < 3; ++i) {
-                Vec3 axis = rotation * axisVec(i);
+                Vec3 axis = rotate(rotation, axisVec(i));
                 ext += Vec3{std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)} * comp(halfExtents, i);
             }
             lo = center - ext;
@@ -242,10 +246,10 @@ Vec3 Shape::closestPoint(Vec3 p) const {
             return l <= radius ? p : center + d * (radius / l);
         }
         case Kind::Box: {
-            Vec3 local = rotation.inverse() * (p - center);
+            Vec3 local = unrotate(rotation, p - center);
             Vec3 q{std::clamp(local.x, -halfExtents.x, halfExtents.x), std::clamp(local.y, -halfExtents.y, halfExtents.y),
                    std::clamp(local.z, -halfExtents.z, halfExtents.z)};
-            return center + rotation * q;
+            return center + rotate(rotation, q);
         }
         case Kind::Capsule: {
             Vec3 s = closestOnSegment(a, b, p);
@@ -266,8 +270,7 @@ bool Shape::raycast(const Ray& ray, float maxDistance, float& distance, Vec3& no
     switch (kind) {
         case Kind::Sphere: hit = raySphere(ray, center, radius, t, n); break;
         case Kind::Box: {
-            Quat inv = rotation.inverse();
-            Vec3 o = inv * (ray.origin - center), d = inv * ray.direction;
+            Vec3 o = unrotate(rotation, ray.origin - center), d = unrotate(rotation, ray.direction);
             bool inside = std::fabs(o.x) <= halfExtents.x && std::fabs(o.y) <= halfExtents.y && std::fabs(o.z) <= halfExtents.z;
             if (inside) return false;
             float tmin = -std::numeric_limits<float>::max(), tmax = std::numeric_limits<float>::max();
@@ -295,7 +298,7 @@ bool Shape::raycast(const Ray& ray, float maxDistance, float& distance, Vec3& no
             }
             if (axis < 0 || tmin < 0) return false;
             t = tmin;
-            n = rotation * (axisVec(axis) * sign);
+            n = rotate(rotation, axisVec(axis) * sign);
             hit = true;
             break;
         }

@@ -16,6 +16,13 @@ Shape SphereCollider::worldShape() const {
     return Shape::sphere(t.transformPoint(center), radius * k);
 }
 
+Collider::LocalShape SphereCollider::localShape() const {
+    LocalShape s;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
 void SphereCollider::visitFields(FieldVisitor& v) {
     Collider::visitFields(v);
     v.field("radius", radius);

@@ -10,6 +10,7 @@ public:
     float radius = 0.5f;
 
     Shape worldShape() const override;
+    LocalShape localShape() const override;
     void visitFields(FieldVisitor& v) override;
 };
 

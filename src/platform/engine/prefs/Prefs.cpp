@@ -1,5 +1,6 @@
 #include "platform/engine/prefs/Prefs.h"
 
+#include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 
 namespace engine {
@@ -34,5 +35,16 @@ void Prefs::useStore(std::unique_ptr<PrefsStore> store) {
     current() = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
 }
 PrefsStore& Prefs::store() { return *current(); }
+
+std::size_t Prefs::saveBeforeExit() {
+    std::size_t unsaved = current()->flush();
+    if (unsaved > 0) Log::error(unsavedLine(unsaved));
+    return unsaved;
+}
+
+std::string Prefs::unsavedLine(std::size_t count) {
+    return count == 1 ? std::string("Stored settings: 1 value was not saved and is lost")
+                      : "Stored settings: " + std::to_string(count) + " values were not saved and are lost";
+}
 
 }  // namespace engine

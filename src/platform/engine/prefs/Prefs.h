@@ -1,8 +1,10 @@
 #pragma once
 // Stored settings: integers, floats and strings by key. Reading an absent key, or one stored with another
 // type, gives 0, 0.0 or "" (or the given default). Every write is durable when it returns; a write the
-// store cannot save is logged at error level and kept in memory (see SqlitePrefsStore).
+// store cannot save is logged at error level and kept in memory (see SqlitePrefsStore), and the programs say at
+// exit how many values never reached the disk (saveBeforeExit).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +27,13 @@ public:
     // The store in use; an in-memory store until the application opens its persistent one.
     static void useStore(std::unique_ptr<PrefsStore> store);
     static PrefsStore& store();
+
+    // The last save before a program ends: tries once more to save every unsaved change of the store in use;
+    // if some still did not reach the disk, logs one error line naming how many (they are lost with the
+    // process). Returns that number.
+    static std::size_t saveBeforeExit();
+    // That line: "Stored settings: 2 values were not saved and are lost".
+    static std::string unsavedLine(std::size_t count);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Storage behind the stored settings. A store keeps typed values by key; the Prefs facade applies the
 // absent/mismatch rules on top.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -18,6 +19,12 @@ public:
     virtual void set(const std::string& key, const PrefValue& value) = 0;
     virtual void remove(const std::string& key) = 0;
     virtual void clear() = 0;
+
+    // Changes that have not reached the disk (a write failed, or the store could not be opened). A store that
+    // keeps values in memory by design has none.
+    virtual std::size_t unsavedCount() const { return 0; }
+    // Tries once more to save every unsaved change, quietly; returns how many are still unsaved.
+    virtual std::size_t flush() { return unsavedCount(); }
 };
 
 }  // namespace engine

@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -62,6 +66,18 @@ bool isContentError(int rc) {
     }
 }
 
+// Another connection holds a lock we need; it lets go soon.
+bool isLockError(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string errorText(sqlite3* db, int rc) {
     const char* msg = db ? sqlite3_errmsg(db) : nullptr;
     return msg ? std::string(msg) : std::string(sqlite3_errstr(rc));
@@ -91,6 +107,16 @@ std::string utcStamp() {
     return buf;
 }
 
+}  // namespace
+
+SqlitePrefsStore::FileIdentity SqlitePrefsStore::identityOf(const std::filesystem::path& p) {
+    struct stat st{};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    return {true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+namespace {
+
 bool pathExists(const std::filesystem::path& p) {
     struct stat st{};
     return ::lstat(p.c_str(), &st) == 0;
@@ -103,6 +129,25 @@ void syncFolder(const std::filesystem::path& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// An exclusive lock on a folder among the processes that take it (best effort: without it, nothing waits).
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // An absent or empty file is a new store; anything else must start with SQLite's header.
 bool looksLikeDatabase(const std::filesystem::path& file, std::string& reason) {
@@ -151,8 +196,9 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& file, Options op
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    // A last quiet attempt; no logging here, the log may already be gone at process exit.
-    if (db_ && !unsaved_.empty()) flushUnsaved();
+    // A last quiet attempt (the log may already be gone at process exit), unless the owner's own last attempt
+    // has just failed: another wait on the same lock would only delay the exit.
+    if (db_ && !unsaved_.empty() && !flushFailed_) flushUnsaved();
     closeDb();
 }
 
@@ -163,6 +209,7 @@ std::optional<PrefValue> SqlitePrefsStore::get(const std::string& key) const {
 }
 
 void SqlitePrefsStore::set(const std::string& key, const PrefValue& value) {
+    flushFailed_ = false;
     bool saved = persistKey(key, &value, true);
     cache_.insert_or_assign(key, value);
     if (saved) {
@@ -174,6 +221,7 @@ void SqlitePrefsStore::set(const std::string& key, const PrefValue& value) {
 }
 
 void SqlitePrefsStore::remove(const std::string& key) {
+    flushFailed_ = false;
     bool saved = persistKey(key, nullptr, true);
     cache_.erase(key);
     if (saved) {
@@ -185,6 +233,7 @@ void SqlitePrefsStore::remove(const std::string& key) {
 }
 
 void SqlitePrefsStore::clear() {
+    flushFailed_ = false;
     bool saved = persistClear(true);
     if (saved) {
         unsaved_.clear();
@@ -196,63 +245,100 @@ void SqlitePrefsStore::clear() {
 }
 
 void SqlitePrefsStore::open() {
-    std::string reason;
-    OpenResult result = tryOpen(reason);
-    if (result == OpenResult::Ok) return;
-    reason = oneLine(reason);
+    using Clock = std::chrono::steady_clock;
+    // Other processes opening, creating or writing the same file hold its locks only briefly, and some of
+    // SQLite's lock steps (the switch to the write-ahead log) do not wait on their own: an open that meets a
+    // lock is tried again until the busy timeout has passed, rather than leaving the session without its file.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(options_.busyTimeoutMs, 0));
+    constexpr int kMaxAttempts = 10000;
+    bool movedAside = false;
+    for (int attempt = 1;; ++attempt) {
+        std::string reason;
+        OpenResult result = tryOpen(reason);
+        if (result == OpenResult::Ok) return;
+        if (result == OpenResult::Busy && Clock::now() < deadline && attempt < kMaxAttempts) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(attempt, 10)));
+            continue;
+        }
+        reason = oneLine(reason);
 
-    if (result == OpenResult::Failed) {
-        Log::error(fmt::format("Stored settings file \"{}\" could not be opened ({}); settings are kept in memory "
-                               "for this session",
-                               path_.string(), reason));
+        if (result == OpenResult::Unreadable && !movedAside) {
+            std::string moveError;
+            MoveResult moved = moveAside(moveError);
+            // Another process moved or replaced the file since we looked at it: look at what is there now.
+            if (moved == MoveResult::Changed && attempt < kMaxAttempts) continue;
+            if (moved != MoveResult::Moved) {
+                Log::error(fmt::format("Stored settings file \"{}\" is unreadable ({}) and could not be moved aside "
+                                       "({}); settings are kept in memory for this session",
+                                       path_.string(), reason,
+                                       moved == MoveResult::Changed ? "it keeps changing" : moveError));
+                return;
+            }
+            Log::error(fmt::format(
+                "Stored settings file \"{}\" is unreadable ({}); moved it to \"{}\" and started a fresh one",
+                path_.string(), reason, movedAside_.string()));
+            movedAside = true;
+            continue;
+        }
+        Log::error(fmt::format("Stored settings file \"{}\" could not be {} ({}); settings are kept in memory for "
+                               "this session",
+                               path_.string(), movedAside ? "created" : "opened", reason));
         return;
     }
+}
 
-    std::string moveError;
-    if (!moveAside(moveError)) {
-        Log::error(fmt::format("Stored settings file \"{}\" is unreadable ({}) and could not be moved aside ({}); "
-                               "settings are kept in memory for this session",
-                               path_.string(), reason, moveError));
-        return;
-    }
-    Log::error(fmt::format("Stored settings file \"{}\" is unreadable ({}); moved it to \"{}\" and started a fresh one",
-                           path_.string(), reason, movedAside_.string()));
-    std::string freshReason;
-    if (tryOpen(freshReason) != OpenResult::Ok) {
-        freshReason = oneLine(freshReason);
-        Log::error(fmt::format("Stored settings file \"{}\" could not be created ({}); settings are kept in memory "
-                               "for this session",
-                               path_.string(), freshReason));
-    }
+SqlitePrefsStore::OpenResult SqlitePrefsStore::failWith(int rc, std::string& reason) {
+    reason = errorText(db_, rc);
+    closeDb();
+    cache_.clear();
+    if (isContentError(rc)) return OpenResult::Unreadable;
+    return isLockError(rc) ? OpenResult::Busy : OpenResult::Failed;
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     closeDb();
     cache_.clear();
 
+    // What a move aside may rename: the file judged here, not one another process put in its place later.
+    judged_ = identityOf(path_);
     // Checked before SQLite sees the file: given something that is not a database, SQLite may still reset
     // a log file beside it, and the aside copy must keep every byte as it was.
     if (!looksLikeDatabase(path_, reason)) return OpenResult::Unreadable;
 
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-    auto fail = [&](int code) {
-        reason = errorText(db_, code);
-        closeDb();
-        cache_.clear();
-        return isContentError(code) ? OpenResult::Unreadable : OpenResult::Failed;
-    };
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return failWith(rc, reason);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
 
-    // From here to the journal switch everything only reads, so a damaged file is moved aside unchanged.
-    bool fresh = false;
+    // A new file gets its table from whichever process takes the write lock first; the others find that table
+    // when they look again, so a second pass reads a store another process has just made.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool fresh = false;
+        OpenResult result = readAndCheck(fresh, reason);
+        if (result != OpenResult::Ok) return result;
+        if (pass == 0 && (result = useDurableJournal(reason)) != OpenResult::Ok) return result;
+        if (!fresh) return prepareStatements(reason);
+        bool created = false;
+        if ((result = createIfAbsent(created, reason)) != OpenResult::Ok) return result;
+        if (created) return prepareStatements(reason);
+    }
+    reason = "the settings table changed while it was being opened";
+    closeDb();
+    return OpenResult::Busy;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::readAndCheck(bool& fresh, std::string& reason) {
+    // Everything here only reads, so a damaged file is moved aside unchanged; and it is one read transaction,
+    // so a process creating or changing the file meanwhile cannot show us half of its work (no table yet,
+    // then its version).
+    int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc, reason);
     {
         // Schema: nothing (a new file) or exactly our one table.
         Statement schema;
         rc = schema.prepare(db_, "SELECT type, name, sql FROM sqlite_master");
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return failWith(rc, reason);
         int rows = 0;
         bool ours = false;
         while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
@@ -260,7 +346,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
             ours = columnText(schema.get(), 0) == "table" && columnText(schema.get(), 1) == "prefs" &&
                    columnText(schema.get(), 2) == kSchema;
         }
-        if (rc != SQLITE_DONE) return fail(rc);
+        if (rc != SQLITE_DONE) return failWith(rc, reason);
         if (rows > 1 || (rows == 1 && !ours)) {
             reason = "unexpected schema";
             closeDb();
@@ -271,9 +357,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     {
         Statement version;
         rc = version.prepare(db_, "PRAGMA user_version");
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return failWith(rc, reason);
         rc = sqlite3_step(version.get());
-        if (rc != SQLITE_ROW) return fail(rc);
+        if (rc != SQLITE_ROW) return failWith(rc, reason);
         int v = sqlite3_column_int(version.get(), 0);
         if (v != (fresh ? 0 : kSchemaVersion)) {
             reason = fmt::format("unexpected schema version {}", v);
@@ -284,9 +370,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     {
         Statement check;
         rc = check.prepare(db_, "PRAGMA integrity_check(1)");
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return failWith(rc, reason);
         rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return fail(rc);
+        if (rc != SQLITE_ROW) return failWith(rc, reason);
         std::string verdict = columnText(check.get(), 0);
         if (verdict != "ok") {
             reason = "integrity check: " + verdict;
@@ -297,7 +383,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     if (!fresh) {
         Statement rowsStmt;
         rc = rowsStmt.prepare(db_, "SELECT key, type, value FROM prefs");
-        if (rc != SQLITE_OK) return fail(rc);
+        if (rc != SQLITE_OK) return failWith(rc, reason);
         std::unordered_map<std::string, PrefValue> loaded;
         while ((rc = sqlite3_step(rowsStmt.get())) == SQLITE_ROW) {
             sqlite3_stmt* st = rowsStmt.get();
@@ -325,47 +411,74 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
                 return OpenResult::Unreadable;
             }
         }
-        if (rc != SQLITE_DONE) return fail(rc);
+        if (rc != SQLITE_DONE) return failWith(rc, reason);
         cache_ = std::move(loaded);
     }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc, reason);
+    return OpenResult::Ok;
+}
 
+SqlitePrefsStore::OpenResult SqlitePrefsStore::useDurableJournal(std::string& reason) {
     // WAL with full syncs: each commit is one synced append to the log. Where WAL cannot work (no shared
     // memory on the file system) the rollback journal with full syncs is just as durable, only slower.
     {
         Statement mode;
-        rc = mode.prepare(db_, "PRAGMA journal_mode = WAL");
-        if (rc != SQLITE_OK) return fail(rc);
+        int rc = mode.prepare(db_, "PRAGMA journal_mode = WAL");
+        if (rc != SQLITE_OK) return failWith(rc, reason);
         rc = sqlite3_step(mode.get());
-        if (rc != SQLITE_ROW) return fail(rc);
+        if (rc != SQLITE_ROW) return failWith(rc, reason);
         if (columnText(mode.get(), 0) != "wal") {
             Statement fallback;
             rc = fallback.prepare(db_, "PRAGMA journal_mode = DELETE");
-            if (rc != SQLITE_OK) return fail(rc);
+            if (rc != SQLITE_OK) return failWith(rc, reason);
             rc = sqlite3_step(fallback.get());
-            if (rc != SQLITE_ROW) return fail(rc);
+            if (rc != SQLITE_ROW) return failWith(rc, reason);
         }
     }
-    rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    int rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc, reason);
+    return OpenResult::Ok;
+}
 
-    if (fresh) {
-        // Table and version in one transaction, so a kill in between cannot leave a half-made store.
-        std::string create =
-            fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT", kSchema, kSchemaVersion);
-        rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            std::string why = errorText(db_, rc);
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            reason = why;
-            closeDb();
-            return isContentError(rc) ? OpenResult::Unreadable : OpenResult::Failed;
-        }
+SqlitePrefsStore::OpenResult SqlitePrefsStore::createIfAbsent(bool& created, std::string& reason) {
+    created = false;
+    // Looked at again under the write lock: the table is made only if no other process has made it meanwhile,
+    // with its version in the same transaction, so a kill in between cannot leave a half-made store.
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc, reason);
+    int objects = 0;
+    {
+        Statement count;
+        rc = count.prepare(db_, "SELECT count(*) FROM sqlite_master");
+        if (rc == SQLITE_OK) rc = sqlite3_step(count.get());
+        if (rc != SQLITE_ROW) return failWith(rc, reason);
+        objects = sqlite3_column_int(count.get(), 0);
     }
+    if (objects > 0) {
+        rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failWith(rc, reason);
+        return OpenResult::Ok;
+    }
+    std::string create = fmt::format("{}; PRAGMA user_version = {}; COMMIT", kSchema, kSchemaVersion);
+    rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = errorText(db_, rc);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        OpenResult result = failWith(rc, reason);
+        reason = why;
+        return result;
+    }
+    created = true;
+    return OpenResult::Ok;
+}
 
+SqlitePrefsStore::OpenResult SqlitePrefsStore::prepareStatements(std::string& reason) {
+    int rc = SQLITE_OK;
     if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v3(db_, kClear, -1, SQLITE_PREPARE_PERSISTENT, &clear_, nullptr)) != SQLITE_OK) {
-        return fail(rc);
+        return failWith(rc, reason);
     }
     return OpenResult::Ok;
 }
@@ -379,15 +492,21 @@ void SqlitePrefsStore::closeDb() {
     db_ = nullptr;
 }
 
-bool SqlitePrefsStore::moveAside(std::string& error) {
+SqlitePrefsStore::MoveResult SqlitePrefsStore::moveAside(std::string& error) {
     closeDb();
+    // Two processes may find the same damaged file: the one that comes second must not move away the fresh
+    // store the first has put in its place. Moves are made one at a time (a lock on the folder), each only if
+    // the file is still the one that was judged.
+    FolderLock lock(path_.parent_path());
+    if (identityOf(path_) != judged_) return MoveResult::Changed;
     std::string base = path_.string() + ".corrupt-" + utcStamp();
     std::string target = base;
     for (int n = 2; pathExists(target) || pathExists(target + "-wal"); ++n) target = fmt::format("{}-{}", base, n);
 
     if (::rename(path_.c_str(), target.c_str()) != 0) {
+        if (errno == ENOENT) return MoveResult::Changed;
         error = std::strerror(errno);
-        return false;
+        return MoveResult::Failed;
     }
     // A log left beside the fresh file would be replayed into it, so the companions must move too.
     for (const char* suffix : kCompanions) {
@@ -397,12 +516,12 @@ bool SqlitePrefsStore::moveAside(std::string& error) {
             error = fmt::format("{}: {}", from, std::strerror(errno));
             syncFolder(path_.parent_path());
             movedAside_ = target;
-            return false;
+            return MoveResult::Failed;
         }
     }
     syncFolder(path_.parent_path());
     movedAside_ = target;
-    return true;
+    return MoveResult::Moved;
 }
 
 bool SqlitePrefsStore::persistKey(const std::string& key, const PrefValue* value, bool logFailure) {
@@ -449,6 +568,12 @@ bool SqlitePrefsStore::persistClear(bool logFailure) {
                                path_.string(), why));
     }
     return false;
+}
+
+std::size_t SqlitePrefsStore::flush() {
+    flushUnsaved();
+    flushFailed_ = !unsaved_.empty();
+    return unsaved_.size();
 }
 
 void SqlitePrefsStore::flushUnsaved() {

@@ -12,10 +12,16 @@
 // - An existing file that is not a settings database we can read (not a database, damaged, failing the
 //   integrity check, or holding another schema) is renamed to "<name>.corrupt-<UTC time>" (kept, never
 //   deleted), one error line is logged, and a fresh store is started in its place.
-// - If the file cannot be opened at all (access rights, I/O error, locked by another process), an error line
-//   is logged, the file is left alone, and this session's values live in memory only.
+// - If the file cannot be opened at all (access rights, I/O error, locked by another process past the busy
+//   timeout), an error line is logged, the file is left alone, and this session's values live in memory only.
 // - A write that SQLite rejects logs an error line; the value stays in memory and is written again with the
-//   next write that succeeds.
+//   next write that succeeds, or by flush(). unsavedCount() says how many changes have not reached the file,
+//   so the program can say at exit what was lost (Prefs::saveBeforeExit).
+//
+// Several processes may use one file (two copies of the game, a game and a script). Opening is safe among
+// them: the table is created only by the process that finds it absent under the write lock, the checks read
+// one consistent state of the file, an open that meets another process's lock waits and tries again until the
+// busy timeout has passed, and a damaged file is moved aside only if it is still the one that was judged.
 //
 // One thread at a time (the game's main thread).
 
@@ -36,7 +42,7 @@ namespace engine {
 class SqlitePrefsStore : public PrefsStore {
 public:
     struct Options {
-        // How long a write waits for another connection's lock before it counts as failed.
+        // How long a write (and the open) waits for another connection's lock before it counts as failed.
         int busyTimeoutMs = 2000;
     };
 
@@ -58,7 +64,9 @@ public:
     // Where an unreadable file found at open was moved to; empty when none was.
     const std::filesystem::path& movedAsidePath() const { return movedAside_; }
     // Keys whose latest change has not reached the file (a write failed, or the store is not persistent).
-    std::size_t unsavedCount() const { return unsaved_.size(); }
+    std::size_t unsavedCount() const override { return unsaved_.size(); }
+    // Tries once more, without logging, to write every unsaved change; returns how many are still unsaved.
+    std::size_t flush() override;
 
     // Table layout, exactly as stored in the file; a file with any other schema counts as unreadable.
     static constexpr const char* kSchema =
@@ -69,14 +77,27 @@ public:
     static constexpr int kSchemaVersion = 1;
 
 private:
-    enum class OpenResult { Ok, Unreadable, Failed };
+    // Busy: another connection holds a lock we need; worth another try.
+    enum class OpenResult { Ok, Unreadable, Failed, Busy };
+    enum class MoveResult { Moved, Changed, Failed };
+    struct FileIdentity {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static FileIdentity identityOf(const std::filesystem::path& p);
 
     void open();
     OpenResult tryOpen(std::string& reason);
-    OpenResult validateAndLoad(std::string& reason);
-    bool prepareStatements(std::string& reason);
+    OpenResult readAndCheck(bool& fresh, std::string& reason);
+    OpenResult useDurableJournal(std::string& reason);
+    OpenResult createIfAbsent(bool& created, std::string& reason);
+    OpenResult prepareStatements(std::string& reason);
+    // Closes the connection and classifies the SQLite result code, with its message as the reason.
+    OpenResult failWith(int rc, std::string& reason);
     void closeDb();
-    bool moveAside(std::string& error);
+    // Changed: the file is no longer the one tryOpen judged.
+    MoveResult moveAside(std::string& error);
 
     // Writes one key's current in-memory state (value or absence) to the file; false on failure.
     bool persistKey(const std::string& key, const PrefValue* value, bool logFailure);
@@ -86,12 +107,14 @@ private:
     std::filesystem::path path_;
     Options options_;
     std::filesystem::path movedAside_;
+    FileIdentity judged_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     std::unordered_map<std::string, PrefValue> cache_;
     std::set<std::string> unsaved_;
+    bool flushFailed_ = false;  // flush() left changes unsaved and nothing changed since
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -22,6 +25,7 @@ struct Pump {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<WebRequest>> inFlight;
     bool offline = false;
+    std::filesystem::path fileRoot;
 
     Pump() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     CURLM* multiHandle() {
@@ -53,11 +57,131 @@ WebRequestOptions sanitized(WebRequestOptions o) {
     return o;
 }
 
-bool isFileAddress(std::string_view url) {
-    if (url.size() < 5) return false;
-    std::string scheme(url.substr(0, 5));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "file:";
+constexpr const char* kSchemesAllowed = "only http, https and file addresses can be requested";
+
+std::string lowercase(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// The scheme of an address, lowercased ("" when it has none): letters, digits, "+", "-" and "." before the
+// first ":", starting with a letter.
+std::string schemeOf(std::string_view url) {
+    std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
+    for (std::size_t i = 1; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+    }
+    return lowercase(url.substr(0, colon));
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent escapes decoded; nullopt for a malformed escape or a zero byte (no file name holds one).
+std::optional<std::string> percentDecoded(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '%') {
+            if (i + 2 >= s.size()) return std::nullopt;
+            int hi = hexValue(s[i + 1]);
+            int lo = hexValue(s[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            c = static_cast<char>(hi * 16 + lo);
+            i += 2;
+        }
+        if (c == '\0') return std::nullopt;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// A path as a file address libcurl opens exactly as given.
+std::string fileAddressOf(const std::filesystem::path& p) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : p.native()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            url.push_back(static_cast<char>(c));
+        } else {
+            url.push_back('%');
+            url.push_back(kHex[c >> 4]);
+            url.push_back(kHex[c & 15]);
+        }
+    }
+    return url;
+}
+
+// True when `inner` lies below `outer`, both absolute and free of "." and "..": compared by whole components,
+// so "/content-other" is not inside "/content".
+bool isBelow(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue;  // a trailing separator of the folder
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return i != inner.end() && !i->empty();
+}
+
+// The file a file address names, resolved, if it lies inside the root; else the error text.
+std::optional<std::filesystem::path> resolveFileAddress(std::string_view url, const std::filesystem::path& root,
+                                                        std::string& error) {
+    namespace fs = std::filesystem;
+    std::string_view rest = url.substr(url.find(':') + 1);
+    // Query and fragment name no part of a file.
+    rest = rest.substr(0, std::min(rest.find('?'), rest.find('#')));
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        std::size_t slash = rest.find('/');
+        std::string host = lowercase(rest.substr(0, slash));
+        if (!host.empty() && host != "localhost") {
+            error = "File address of another host: only files in the content folder can be read";
+            return std::nullopt;
+        }
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
+    }
+    std::optional<std::string> decoded = percentDecoded(rest);
+    if (!decoded || decoded->empty() || decoded->front() != '/') {
+        error = "Malformed file address";
+        return std::nullopt;
+    }
+    if (root.empty()) {
+        error = "File addresses cannot be read: no content folder is set";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::path base = fs::canonical(fs::absolute(root, ec), ec);
+    if (ec) {
+        error = "File addresses cannot be read: the content folder is missing";
+        return std::nullopt;
+    }
+    // Symbolic links and ".." resolved as the system would when opening the file.
+    fs::path target = fs::weakly_canonical(fs::path(*decoded), ec);
+    if (ec || !isBelow(target, base)) {
+        error = "File address outside the content folder";
+        return std::nullopt;
+    }
+    // What weakly_canonical leaves unresolved does not exist, except a link that leads nowhere: such a link
+    // could lead outside once its target appears.
+    fs::path walked = base;
+    for (auto it = std::next(target.begin(), std::distance(base.begin(), base.end())); it != target.end(); ++it) {
+        walked /= *it;
+        fs::file_status st = fs::symlink_status(walked, ec);
+        if (ec || !fs::exists(st)) break;
+        if (fs::is_symlink(st)) {
+            error = "File address outside the content folder";
+            return std::nullopt;
+        }
+    }
+    return target;
 }
 
 std::string_view trim(std::string_view s) {
@@ -187,8 +311,27 @@ std::shared_ptr<WebRequest> WebRequest::get(std::string url, WebRequestOptions o
 
 void WebRequest::start() {
     Pump& p = pump();
+    const std::string scheme = schemeOf(url_);
+    // What libcurl is given: a network address as it is, a file address as the resolved file it names.
+    std::string address = url_;
+    if (scheme.empty()) {
+        fail(std::string("Address without a scheme: ") + kSchemesAllowed);
+        return;
+    }
+    if (scheme == "file") {
+        std::string error;
+        auto file = resolveFileAddress(url_, p.fileRoot, error);
+        if (!file) {
+            fail(std::move(error));
+            return;
+        }
+        address = fileAddressOf(*file);
+    } else if (scheme != "http" && scheme != "https") {
+        fail("Unsupported address scheme \"" + scheme.substr(0, 32) + "\": " + kSchemesAllowed);
+        return;
+    }
     transfer_ = std::make_unique<Transfer>();
-    if (p.offline && !isFileAddress(url_)) {
+    if (p.offline && scheme != "file") {
         transfer_->deferredError = "Network is unreachable";
         return;
     }
@@ -204,7 +347,7 @@ void WebRequest::start() {
     auto set = [&](CURLoption option, auto value) {
         if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
     };
-    set(CURLOPT_URL, url_.c_str());
+    set(CURLOPT_URL, address.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
     set(CURLOPT_ERRORBUFFER, transfer_->errorBuffer);
     set(CURLOPT_WRITEFUNCTION, &Transfer::onBody);
@@ -369,6 +512,8 @@ bool WebRequests::waitUntilDone(const WebRequest& request, double maxSeconds) {
 }
 
 void WebRequests::setOffline(bool offline) { pump().offline = offline; }
+void WebRequests::setFileRoot(std::filesystem::path folder) { pump().fileRoot = std::move(folder); }
+const std::filesystem::path& WebRequests::fileRoot() { return pump().fileRoot; }
 bool WebRequests::offline() { return pump().offline; }
 
 }  // namespace engine

@@ -9,9 +9,15 @@
 // which never blocks. Every request has a connect timeout, a total timeout, a body size cap and a redirect cap.
 // Errors are text, never exceptions: a network failure gives libcurl's message, an HTTP status of 400 or more
 // the status line ("HTTP/1.1 404 Not Found"). Main thread only.
+//
+// Addresses may come from downloaded documents, so only http, https and file addresses are requested (any other
+// scheme fails at once with an error naming it), and a file address reads only a file inside the content folder
+// (WebRequests::setFileRoot): its path is resolved first (percent escapes, "..", symbolic links) and must lie
+// below that folder, so no address can read a player's own files.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +111,11 @@ public:
     // file addresses still work. Lets tests and the --offline mode keep the game off the network.
     static void setOffline(bool offline);
     static bool offline();
+
+    // The folder file addresses may read from: the content folder (Application::setContentPath sets it). A
+    // relative folder is taken from the working folder at each request. Empty: no file address is read.
+    static void setFileRoot(std::filesystem::path folder);
+    static const std::filesystem::path& fileRoot();
 
 private:
     friend class WebRequest;

@@ -203,4 +203,28 @@ TEST(Prefs, StartsWithAnInMemoryStoreAndUseStoreNullRestoresOne) {
     EXPECT_FALSE(Prefs::hasKey("x"));
 }
 
+TEST(Prefs, SaveBeforeExitNamesHowManyValuesNeverReachedTheDisk) {
+    // The settings path is a folder, so the store cannot be opened (whoever runs the test, root included).
+    TempFolder folder;
+    fs::create_directory(folder.path / "settings.sqlite3");
+    ScopedLogCapture log;
+    Prefs::useStore(std::make_unique<SqlitePrefsStore>(folder.path / "settings.sqlite3"));
+    ASSERT_EQ(log.texts().size(), 1u);
+    Prefs::setInt("LevelLock", 3);
+    Prefs::setString("GameId", "abc");
+    Prefs::deleteKey("CurrentLevel");
+    EXPECT_EQ(Prefs::saveBeforeExit(), 3u);
+    ASSERT_EQ(log.texts().size(), 2u);
+    EXPECT_EQ(log.sink().lines()[1].level, LogLevel::Error);
+    EXPECT_EQ(log.texts()[1], "Stored settings: 3 values were not saved and are lost");
+    EXPECT_EQ(Prefs::unsavedLine(1), "Stored settings: 1 value was not saved and is lost");
+
+    // A store that keeps its values in memory by design has nothing to report.
+    Prefs::useStore(nullptr);
+    Prefs::setInt("x", 1);
+    EXPECT_EQ(Prefs::saveBeforeExit(), 0u);
+    EXPECT_EQ(log.texts().size(), 2u);
+    Prefs::useStore(nullptr);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -143,8 +144,8 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
     TempFolder dir;
     fs::path file = dir.path / "settings.sqlite3";
     std::mt19937 rng(0x5eed);
-    // Kills follow a number of reported writes, not a time, so a busy machine still kills mid-stream; the extra
-    // pause lands the kill anywhere inside the next write.
+    // The extra pause lands a kill anywhere inside the write after the last one seen.
+    std::uniform_int_distribution<int> killAfterUs(0, 40000);
     std::uniform_int_distribution<int> killAfterReports(1, 40);
     std::uniform_int_distribution<int> extraPauseUs(0, 3000);
     std::size_t totalReported = 0;
@@ -166,11 +167,16 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
         std::string bytes;
         char buf[4096];
         bool eof = false;
-        const std::size_t wanted = static_cast<std::size_t>(killAfterReports(rng)) * sizeof(int);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!eof && bytes.size() < wanted && std::chrono::steady_clock::now() < giveUp) {
+        // Even rounds kill at a random time from the start, so some kills hit the open; odd rounds kill after a
+        // number of reported writes, so a slow start (a loaded machine, the sanitizer build) still leaves kills
+        // mid-stream.
+        const bool byTime = round % 2 == 0;
+        const auto deadline = std::chrono::steady_clock::now() + (byTime ? std::chrono::microseconds(killAfterUs(rng))
+                                                                         : std::chrono::microseconds(20000000));
+        const std::size_t wanted = byTime ? SIZE_MAX : static_cast<std::size_t>(killAfterReports(rng)) * sizeof(int);
+        while (!eof && bytes.size() < wanted && std::chrono::steady_clock::now() < deadline) {
             pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
+            if (::poll(&p, 1, 10) <= 0) continue;
             ssize_t n = ::read(fds[0], buf, sizeof buf);
             if (n <= 0)
                 eof = true;
@@ -211,11 +217,109 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
     }
     EXPECT_TRUE(asideFiles(dir.path).empty());
     // The rounds must really have killed writers in the middle of their stream.
-    EXPECT_GE(killedMidStream, 20);
+    EXPECT_GE(killedMidStream, 15);
     EXPECT_GE(totalReported, 100u);
     std::printf("[          ] %zu returned writes checked over 30 kills (%d mid-stream)\n", totalReported,
                 killedMidStream);
 }
+
+// ---- several processes on one file ----
+
+// Child of the contention tests: waits for the start signal, opens the store and writes keys of its own.
+// Exit codes name what went wrong; the log lines go to standard error.
+[[noreturn]] void runStarter(const fs::path& file, int index, int keys, int startFd) {
+    char go;
+    while (::read(startFd, &go, 1) < 0 && errno == EINTR) {
+    }
+    ScopedLogCapture log;
+    SqlitePrefsStore store(file);
+    auto complain = [&](int code) {
+        for (const auto& line : log.texts()) std::fprintf(stderr, "process %d: %s\n", index, line.c_str());
+        _exit(code);
+    };
+    if (!store.persistent()) complain(3);
+    for (int k = 0; k < keys; ++k) store.set("p" + std::to_string(index) + ".k" + std::to_string(k), index * 1000 + k);
+    if (store.flush() != 0) complain(5);
+    // Lines a process may log here: that it moved a damaged file aside, and (on a machine so busy that a write
+    // waits over the busy timeout) a write that was saved later.
+    bool moved = false;
+    for (const auto& line : log.texts()) {
+        bool mover = line.find("is unreadable") != std::string::npos && line.find("moved it to") != std::string::npos;
+        bool waited = line.starts_with("Stored settings: could not save") &&
+                      line.find("(database is locked)") != std::string::npos;
+        if (!mover && !waited) complain(6);
+        moved = moved || mover;
+    }
+    _exit(moved ? 7 : 0);
+}
+
+struct StartCase {
+    const char* name;
+    bool damaged;  // the folder holds a damaged settings file instead of none
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcessesStartingTogether : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(ProcessesStartingTogether, EveryProcessKeepsEveryValueOnTheOneFile) {
+    // Two copies of the game, or a game and a script, may open a data folder at the same moment, with no
+    // settings file yet or with a damaged one. Each must end up on the one new file with every value it wrote.
+    constexpr int kProcesses = 8, kRounds = 10, kKeys = 25;
+    int failedRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder dir;
+        fs::path file = dir.path / "settings.sqlite3";
+        if (GetParam().damaged) writeBytes(file, std::string(8192, 'x'));
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i) {
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                runStarter(file, i, kKeys, start[0]);
+            }
+            children.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]);  // every child's read returns now: they all open at once
+        bool roundFailed = false;
+        int movers = 0;
+        for (int i = 0; i < kProcesses; ++i) {
+            int status = 0;
+            pid_t child = children[static_cast<std::size_t>(i)];
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "process " << i << " died";
+            int code = WEXITSTATUS(status);
+            if (code == 7) ++movers;
+            if (code != 0 && code != 7) roundFailed = true;
+            EXPECT_TRUE(code == 0 || code == 7)
+                << "process " << i << " exited with " << code
+                << " (3: not persistent, 5: unsaved values, 6: logged an error)";
+        }
+        ScopedLogCapture log;
+        SqlitePrefsStore store(file);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_TRUE(log.texts().empty());
+        int missing = 0;
+        for (int i = 0; i < kProcesses; ++i)
+            for (int k = 0; k < kKeys; ++k)
+                if (store.get("p" + std::to_string(i) + ".k" + std::to_string(k)) != PrefValue(i * 1000 + k)) ++missing;
+        EXPECT_EQ(missing, 0);
+        const std::size_t expectedAside = GetParam().damaged ? 1u : 0u;
+        EXPECT_EQ(asideFiles(dir.path).size(), expectedAside);
+        EXPECT_EQ(movers, static_cast<int>(expectedAside));
+        if (missing || asideFiles(dir.path).size() != expectedAside) roundFailed = true;
+        if (roundFailed) ++failedRounds;
+    }
+    std::printf("[          ] %d processes x %d rounds, %d rounds went wrong\n", kProcesses, kRounds, failedRounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, ProcessesStartingTogether,
+                         ::testing::Values(StartCase{"fresh", false}, StartCase{"damaged_file", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- unreadable files ----
 
@@ -440,6 +544,22 @@ TEST_F(LockedStore, FailedDeleteAndClearAreCarriedOutLater) {
     EXPECT_FALSE(again->get("b").has_value());
     EXPECT_FALSE(again->get("c").has_value());
     EXPECT_EQ(again->get("d"), PrefValue(4));
+}
+
+TEST_F(LockedStore, FlushSaysHowManyChangesAreStillUnsaved) {
+    store->set("kept", 1);
+    ScopedLogCapture log;
+    lock();
+    store->set("Coins", 250);
+    store->remove("kept");
+    ASSERT_EQ(log.texts().size(), 2u);
+    EXPECT_EQ(store->flush(), 2u);
+    EXPECT_EQ(log.texts().size(), 2u) << "a flush is quiet: its caller reports";
+    unlock();
+    EXPECT_EQ(store->flush(), 0u);
+    auto again = reopen();
+    EXPECT_EQ(again->get("Coins"), PrefValue(250));
+    EXPECT_FALSE(again->get("kept").has_value());
 }
 
 TEST_F(LockedStore, UnsavedValuesAreWrittenWhenTheStoreCloses) {

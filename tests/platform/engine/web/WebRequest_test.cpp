@@ -11,10 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/engine/app/Application.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/world/World.h"
 #include "platform/engine/web/WebRequestsHook.h"
@@ -132,6 +135,7 @@ protected:
     void TearDown() override {
         WebRequests::abortAll();
         WebRequests::setOffline(false);
+        WebRequests::setFileRoot({});
     }
 
     HttpServer http;
@@ -300,6 +304,7 @@ TEST_F(WebRequestTest, RedirectToALocalFileIsRefused) {
 TEST_F(WebRequestTest, FileAddresses) {
     fs::path dir = fs::temp_directory_path() / ("twinform-web-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    WebRequests::setFileRoot(dir);
     std::string png = pngFile();
     std::ofstream(dir / "icon.png", std::ios::binary) << png;
 
@@ -320,11 +325,145 @@ TEST_F(WebRequestTest, FileAddresses) {
     fs::remove_all(dir);
 }
 
-TEST_F(WebRequestTest, OtherSchemesAreRefused) {
-    for (std::string url : {"ftp://127.0.0.1/x", "gopher://127.0.0.1/x", "dict://127.0.0.1/x", ""}) {
-        auto r = fetch(url);
-        EXPECT_NE(r->error(), "") << url;
+namespace {
+// A content folder with files and links, beside files of the player's that no address may read.
+struct ContentTree {
+    fs::path top, content;
+    ContentTree() {
+        std::string tmpl = (fs::temp_directory_path() / "twinform-webfiles-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        top = tmpl;
+        content = top / "content";
+        fs::create_directories(content / "docs");
+        fs::create_directories(top / "content-other");
+        std::ofstream(content / "docs" / "a.txt") << "inside";
+        std::ofstream(content / "docs" / "with space.txt") << "spaced";
+        std::ofstream(top / "secret.txt") << "secret";
+        std::ofstream(top / "content-other" / "b.txt") << "other";
+        fs::create_symlink(content / "docs" / "a.txt", content / "link-in");
+        fs::create_symlink(top / "secret.txt", content / "link-out");
+        fs::create_symlink(top, content / "folder-link-out");
+        fs::create_symlink(top / "appears-later.txt", content / "dangling");
     }
+    ~ContentTree() {
+        std::error_code ec;
+        fs::remove_all(top, ec);
+    }
+};
+
+struct FileCase {
+    const char* name;
+    std::function<std::string(const ContentTree&)> address;
+    const char* result;  // the body on success, else the error text
+    bool ok;
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kOutside = "File address outside the content folder";
+
+std::vector<FileCase> fileCases() {
+    auto in = [](const ContentTree& t) { return t.content.string(); };
+    return {
+        {"inside", [=](auto& t) { return "file://" + in(t) + "/docs/a.txt"; }, "inside", true},
+        // The form the content files are addressed in: "file:///" and then the content folder's path.
+        {"content_file_form", [=](auto& t) { return "file:///" + in(t) + "/docs/a.txt"; }, "inside", true},
+        {"localhost", [=](auto& t) { return "file://localhost" + in(t) + "/docs/a.txt"; }, "inside", true},
+        {"no_authority", [=](auto& t) { return "file:" + in(t) + "/docs/a.txt"; }, "inside", true},
+        {"upper_case_scheme", [=](auto& t) { return "FILE://" + in(t) + "/docs/a.txt"; }, "inside", true},
+        {"percent_escapes", [=](auto& t) { return "file://" + in(t) + "/docs/with%20space.txt"; }, "spaced", true},
+        {"dot_dot_that_stays_inside", [=](auto& t) { return "file://" + in(t) + "/docs/../docs/a.txt"; }, "inside",
+         true},
+        {"link_to_a_file_inside", [=](auto& t) { return "file://" + in(t) + "/link-in"; }, "inside", true},
+        {"dot_dot_escape", [=](auto& t) { return "file://" + in(t) + "/docs/../../secret.txt"; }, kOutside, false},
+        {"escaped_dot_dot_escape", [=](auto& t) { return "file://" + in(t) + "/docs/%2e%2E/%2E%2e/secret.txt"; },
+         kOutside, false},
+        {"link_to_a_file_outside", [=](auto& t) { return "file://" + in(t) + "/link-out"; }, kOutside, false},
+        {"link_to_a_folder_outside", [=](auto& t) { return "file://" + in(t) + "/folder-link-out/secret.txt"; },
+         kOutside, false},
+        {"link_that_leads_nowhere", [=](auto& t) { return "file://" + in(t) + "/dangling"; }, kOutside, false},
+        {"absolute_path_outside", [](auto& t) { return "file://" + (t.top / "secret.txt").string(); }, kOutside,
+         false},
+        {"system_file", [](auto&) { return std::string("file:///etc/hostname"); }, kOutside, false},
+        {"folder_with_the_same_prefix",
+         [](auto& t) { return "file://" + (t.top / "content-other" / "b.txt").string(); }, kOutside, false},
+        {"the_folder_itself", [=](auto& t) { return "file://" + in(t); }, kOutside, false},
+        {"another_host", [=](auto& t) { return "file://example.org" + in(t) + "/docs/a.txt"; },
+         "File address of another host: only files in the content folder can be read", false},
+        {"zero_byte", [=](auto& t) { return "file://" + in(t) + "/docs/a.txt%00.png"; }, "Malformed file address",
+         false},
+        {"broken_escape", [=](auto& t) { return "file://" + in(t) + "/docs/a.txt%2"; }, "Malformed file address",
+         false},
+    };
+}
+
+class FileAddress : public ::testing::TestWithParam<FileCase> {
+protected:
+    void TearDown() override { Application::setContentPath(before); }
+    std::string before = Application::contentPath();
+};
+}  // namespace
+
+TEST_P(FileAddress, ReadsOnlyFilesInsideTheContentFolder) {
+    ContentTree tree;
+    // The root comes from where the engine keeps the content folder.
+    Application::setContentPath(tree.content.string());
+    const std::string url = GetParam().address(tree);
+    auto r = fetch(url);
+    if (GetParam().ok) {
+        EXPECT_EQ(r->error(), "") << url;
+        EXPECT_EQ(r->text(), GetParam().result) << url;
+    } else {
+        EXPECT_EQ(r->error(), GetParam().result) << url;
+        EXPECT_TRUE(r->bytes().empty()) << url;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileAddress, ::testing::ValuesIn(fileCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileAddressRoot, ARelativeContentFolderAndNoneAtAll) {
+    ContentTree tree;
+    const std::string before = Application::contentPath();
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(tree.top);
+    Application::setContentPath("content");
+    auto inside = WebRequest::get("file://" + (tree.content / "docs" / "a.txt").string());
+    ASSERT_TRUE(WebRequests::waitUntilDone(*inside, kWait));
+    EXPECT_EQ(inside->text(), "inside");
+    fs::current_path(workingFolder);
+
+    WebRequests::setFileRoot({});
+    auto none = WebRequest::get("file://" + (tree.content / "docs" / "a.txt").string());
+    EXPECT_TRUE(none->isDone());
+    EXPECT_EQ(none->error(), "File addresses cannot be read: no content folder is set");
+    Application::setContentPath((tree.top / "missing").string());
+    auto missing = WebRequest::get("file://" + (tree.content / "docs" / "a.txt").string());
+    EXPECT_EQ(missing->error(), "File addresses cannot be read: the content folder is missing");
+    Application::setContentPath(before);
+}
+
+TEST_F(WebRequestTest, OtherSchemesAreRefusedWithTheirName) {
+    struct Case {
+        std::string url, error;
+    };
+    const std::string allowed = ": only http, https and file addresses can be requested";
+    for (const Case& c : {
+             Case{"ftp://127.0.0.1/x", "Unsupported address scheme \"ftp\"" + allowed},
+             Case{"gopher://127.0.0.1/x", "Unsupported address scheme \"gopher\"" + allowed},
+             Case{"dict://127.0.0.1/x", "Unsupported address scheme \"dict\"" + allowed},
+             Case{"Twinform-Data+v1://player/settings", "Unsupported address scheme \"twinform-data+v1\"" + allowed},
+             Case{"javascript:alert(1)", "Unsupported address scheme \"javascript\"" + allowed},
+             Case{"", "Address without a scheme" + allowed},
+             Case{"127.0.0.1/hello", "Address without a scheme" + allowed},
+             Case{"/etc/hostname", "Address without a scheme" + allowed},
+         }) {
+        auto r = WebRequest::get(c.url);
+        EXPECT_TRUE(r->isDone()) << c.url;
+        EXPECT_EQ(r->error(), c.error) << c.url;
+        EXPECT_TRUE(r->bytes().empty()) << c.url;
+    }
+    EXPECT_EQ(hits.load(), 0);
+    EXPECT_EQ(WebRequests::pending(), 0u);
 }
 
 TEST_F(WebRequestTest, NothingMovesUntilTheFrameAdvancesThePump) {
@@ -400,10 +539,12 @@ TEST_F(WebRequestTest, OfflineRefusesNetworkAddressesButNotFiles) {
     EXPECT_EQ(r->error(), "Network is unreachable");
     EXPECT_EQ(hits.load(), 0);
 
-    fs::path file = fs::temp_directory_path() / ("twinform-web-offline-" + std::to_string(::getpid()));
-    std::ofstream(file) << "local";
-    EXPECT_EQ(fetch("file://" + file.string())->text(), "local");
-    fs::remove(file);
+    fs::path dir = fs::temp_directory_path() / ("twinform-web-offline-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WebRequests::setFileRoot(dir);
+    std::ofstream(dir / "local.txt") << "local";
+    EXPECT_EQ(fetch("file://" + (dir / "local.txt").string())->text(), "local");
+    fs::remove_all(dir);
 
     WebRequests::setOffline(false);
     EXPECT_EQ(fetch(http.url("/hello"))->text(), "hello, world");

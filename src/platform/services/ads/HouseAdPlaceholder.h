@@ -1,0 +1,20 @@
+#pragma once
+// A full-screen house placeholder (interstitial, rewarded video): it closes itself when its close button is
+// tapped or after a while of real time, as a shown ad gives the game back.
+
+#include "platform/engine/core/Component.h"
+
+namespace services {
+
+class HouseAdPlaceholder : public engine::Component {
+public:
+    // Real time (since start-up) at which it closes.
+    double closeAt = 0;
+
+    void update() override;
+    void close();
+
+    void visitFields(engine::FieldVisitor& v) override;
+};
+
+}  // namespace services

@@ -1,0 +1,348 @@
+#include "platform/services/push/PushService.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/app/Application.h"
+#include "platform/engine/log/Log.h"
+#include "platform/services/crypto/SecureRandom.h"
+
+namespace services {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr const char* kSender = "twinform-push";
+
+struct State {
+    // Subscriptions and the watcher's life.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::map<int, PushService::TokenHandler> tokenHandlers;
+    std::vector<int> tokenPending;  // handlers still owed the token
+    std::map<int, PushService::MessageHandler> messageHandlers;
+    int nextId = 1;
+    bool stopping = false;
+    std::thread watcher;
+    std::filesystem::path inbox;
+    std::string token;
+
+    // Held while handlers run, so a remove can wait for them.
+    std::mutex dispatch;
+
+    std::mutex linksMutex;
+    std::vector<std::string> links;
+
+    std::atomic<std::size_t> handled{0};
+    std::atomic<std::size_t> rejected{0};
+
+    ~State() {
+        // Subscribers normally leave before the process ends; if one did not, stop the watcher anyway.
+        std::thread t;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            t = std::move(watcher);
+        }
+        wake.notify_all();
+        if (t.joinable()) t.join();
+    }
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+std::filesystem::path inboxOf(State& s) {
+    if (!s.inbox.empty()) return s.inbox;
+    return std::filesystem::path(engine::Application::persistentDataPath()) / PushService::kInboxFolderName;
+}
+
+std::string makeToken() {
+    std::vector<std::uint8_t> bytes(16);
+    if (!crypto::SecureRandom::fill(bytes)) return "unavailable";
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (auto b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+// The inbox's message files in name order: regular files only (a link could point anywhere).
+std::vector<std::filesystem::path> messageFiles(const std::filesystem::path& inbox) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(inbox, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& p = it->path();
+        if (p.extension() != ".json") continue;
+        std::error_code sec;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(p, sec))) continue;
+        files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void deliverToken(State& s) {
+    std::vector<std::pair<int, PushService::TokenHandler>> due;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.tokenPending.empty()) return;
+        if (s.token.empty()) s.token = makeToken();
+        for (int id : s.tokenPending) {
+            auto found = s.tokenHandlers.find(id);
+            if (found != s.tokenHandlers.end()) due.emplace_back(id, found->second);
+        }
+        s.tokenPending.clear();
+    }
+    std::lock_guard running(s.dispatch);
+    for (auto& [id, handler] : due) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (!s.tokenHandlers.count(id)) continue;
+        }
+        handler(kSender, s.token);
+    }
+}
+
+void deliverMessage(State& s, const std::filesystem::path& file) {
+    PushMessage message;
+    std::string error;
+    const bool ok = PushService::readMessageFile(file, message, error);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (!ok) {
+        ++s.rejected;
+        engine::Log::error("Push message " + file.filename().string() + " not read: " + error);
+        return;
+    }
+    std::vector<PushService::MessageHandler> handlers;
+    std::lock_guard running(s.dispatch);
+    {
+        std::lock_guard lock(s.mutex);
+        for (auto& [id, h] : s.messageHandlers) handlers.push_back(h);
+    }
+    for (auto& h : handlers) h(message.from, message);
+    ++s.handled;
+}
+
+void watch() {
+    State& s = state();
+    while (true) {
+        std::filesystem::path inbox;
+        {
+            std::unique_lock lock(s.mutex);
+            if (s.stopping) return;
+            inbox = inboxOf(s);
+        }
+        deliverToken(s);
+        bool listening;
+        {
+            std::lock_guard lock(s.mutex);
+            listening = !s.messageHandlers.empty();
+        }
+        if (listening)
+            for (const auto& file : messageFiles(inbox)) {
+                {
+                    std::lock_guard lock(s.mutex);
+                    if (s.stopping) return;
+                }
+                deliverMessage(s, file);
+            }
+        std::unique_lock lock(s.mutex);
+        s.wake.wait_for(lock, kPollInterval, [&] { return s.stopping || !s.tokenPending.empty(); });
+    }
+}
+
+// Called with s.mutex held.
+void startWatcherLocked(State& s) {
+    if (s.watcher.joinable()) return;
+    s.stopping = false;
+    s.watcher = std::thread(watch);
+}
+
+// Stops the watcher when nobody listens any more; not from the watcher itself.
+void stopWatcherIfIdle(State& s) {
+    std::thread t;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.tokenHandlers.empty() || !s.messageHandlers.empty()) return;
+        if (!s.watcher.joinable() || s.watcher.get_id() == std::this_thread::get_id()) return;
+        s.stopping = true;
+        t = std::move(s.watcher);
+    }
+    s.wake.notify_all();
+    t.join();
+}
+
+}  // namespace
+
+const char* describe(PushDependencyStatus status) {
+    switch (status) {
+        case PushDependencyStatus::Available: return "Available";
+        case PushDependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+std::shared_future<PushDependencyResult> PushService::checkAndFixDependenciesAsync() {
+    const std::filesystem::path inbox = inboxFolder();
+    return std::async(std::launch::async, [inbox] {
+               PushDependencyResult r;
+               std::error_code ec;
+               std::filesystem::create_directories(inbox, ec);
+               if (!ec && std::filesystem::is_directory(inbox, ec)) {
+                   r.status = PushDependencyStatus::Available;
+               } else {
+                   r.detail = "inbox folder " + inbox.string() + " unavailable: " +
+                              (ec ? ec.message() : std::string("not a folder"));
+               }
+               return r;
+           })
+        .share();
+}
+
+int PushService::addTokenReceived(TokenHandler handler) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const int id = s.nextId++;
+    s.tokenHandlers.emplace(id, std::move(handler));
+    s.tokenPending.push_back(id);
+    startWatcherLocked(s);
+    s.wake.notify_all();
+    return id;
+}
+
+void PushService::removeTokenReceived(int id) {
+    State& s = state();
+    {
+        std::lock_guard running(s.dispatch);
+        std::lock_guard lock(s.mutex);
+        s.tokenHandlers.erase(id);
+        s.tokenPending.erase(std::remove(s.tokenPending.begin(), s.tokenPending.end(), id), s.tokenPending.end());
+    }
+    stopWatcherIfIdle(s);
+}
+
+int PushService::addMessageReceived(MessageHandler handler) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const int id = s.nextId++;
+    s.messageHandlers.emplace(id, std::move(handler));
+    startWatcherLocked(s);
+    return id;
+}
+
+void PushService::removeMessageReceived(int id) {
+    State& s = state();
+    {
+        std::lock_guard running(s.dispatch);
+        std::lock_guard lock(s.mutex);
+        s.messageHandlers.erase(id);
+    }
+    stopWatcherIfIdle(s);
+}
+
+std::filesystem::path PushService::inboxFolder() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return inboxOf(s);
+}
+
+void PushService::setInboxFolder(std::filesystem::path folder) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.inbox = std::move(folder);
+}
+
+bool PushService::readMessageFile(const std::filesystem::path& file, PushMessage& out, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::string text(kMaxMessageBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxMessageBytes) {
+        error = "larger than " + std::to_string(kMaxMessageBytes) + " bytes";
+        return false;
+    }
+    return parseMessage(text, out, error);
+}
+
+bool PushService::parseMessage(const std::string& text, PushMessage& out, std::string& error) {
+    out = {};
+    nlohmann::ordered_json doc;
+    try {
+        doc = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    if (auto from = doc.find("from"); from != doc.end()) {
+        if (!from->is_string()) {
+            error = "\"from\" is not a text";
+            return false;
+        }
+        out.from = from->get<std::string>();
+    }
+    if (auto opened = doc.find("opened"); opened != doc.end()) {
+        if (!opened->is_boolean()) {
+            error = "\"opened\" is not true or false";
+            return false;
+        }
+        out.notificationOpened = opened->get<bool>();
+    }
+    if (auto data = doc.find("data"); data != doc.end()) {
+        if (!data->is_object()) {
+            error = "\"data\" is not an object";
+            return false;
+        }
+        for (auto it = data->begin(); it != data->end(); ++it) {
+            if (!it.value().is_string()) {
+                error = "data value \"" + it.key() + "\" is not a text";
+                return false;
+            }
+            out.data.emplace_back(it.key(), it.value().get<std::string>());
+        }
+    }
+    return true;
+}
+
+void PushService::queueLink(std::string link) {
+    State& s = state();
+    std::lock_guard lock(s.linksMutex);
+    s.links.push_back(std::move(link));
+}
+
+std::vector<std::string> PushService::takeLinks() {
+    State& s = state();
+    std::lock_guard lock(s.linksMutex);
+    return std::exchange(s.links, {});
+}
+
+std::size_t PushService::handledCount() { return state().handled.load(); }
+std::size_t PushService::rejectedCount() { return state().rejected.load(); }
+
+}  // namespace services

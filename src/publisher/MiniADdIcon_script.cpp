@@ -1,0 +1,361 @@
+#include "publisher/MiniADdIcon_script.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/engine/app/Application.h"
+#include "platform/engine/core/Asset.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Registration.h"
+#include "platform/engine/log/Log.h"
+#include "platform/engine/random/Random.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshFilter.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/SpriteRenderer.h"
+#include "platform/engine/render/Texture.h"
+#include "platform/engine/time/Time.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/web/WebRequest.h"
+#include "publisher/ContentFiles.h"
+#include "publisher/IconCache.h"
+#include "publisher/sdk/BrevantAds.h"
+#include "publisher/sdk/WebAddress.h"
+
+using PlomaraAdSdk::BrevantAds;
+using publisher::ContentFiles;
+using publisher::IconCache;
+
+namespace {
+
+constexpr const char* kSpriteShader = "Sprites/Default";
+const std::string kStorePrefix = "market://details?id=";
+
+bool noCandidates() { return engine::Application::isAndroid() && BrevantAds::arlist.empty(); }
+
+}  // namespace
+
+void MiniADdIcon_script::start() {
+    checktransition = false;
+    recursivecalls = 0;
+    engine::GameObject* go = gameObject();
+    if (go->childCount() == 0) {
+        switchadicon = false;
+    } else {
+        child = go->child(0);
+        startMarker = transform().localPosition();
+        const auto* rect = getComponent<engine::RectTransform>();
+        endMarker = {rect ? -rect->width() : 0.0f, startMarker.y, startMarker.z};
+    }
+    checkurl = false;
+    checkshowadd = true;
+    url.clear();
+    miniicon_url.clear();
+    tempaddpackage.clear();
+    switchtempaddpackage.clear();
+    auto* image = getComponent<engine::ui::Image>();
+    auto* spriteRenderer = getComponent<engine::SpriteRenderer>();
+    if (image) image->setEnabled(false);
+    if (spriteRenderer) spriteRenderer->setEnabled(false);
+    if (!image && !getComponent<engine::MeshFilter>() && !spriteRenderer) checkshowadd = false;
+    if (noCandidates()) go->setActive(false);
+}
+
+void MiniADdIcon_script::onEnable() {
+    if (noCandidates()) {
+        gameObject()->setActive(false);
+        return;
+    }
+    if (!checkurl) return;
+    if (isNicon) {
+        switchicontransitionmanager();
+    } else {
+        if (auto* image = getComponent<engine::ui::Image>()) image->setEnabled(false);
+        checkurl = false;
+        tempurl.clear();
+    }
+}
+
+std::string MiniADdIcon_script::drawAddress() const {
+    if (engine::Application::isAndroid()) {
+        const auto& list = BrevantAds::arlist;
+        if (list.empty()) return "";
+        return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
+    }
+    return BrevantAds::getaddsurlpackage().value_or("");
+}
+
+void MiniADdIcon_script::onGUI() {
+    if (!checkurl) {
+        if (tempurl.empty()) {
+            if (engine::Application::isAndroid()) {
+                engine::Log::normal("Count-" + std::to_string(BrevantAds::arlist.size()));
+                if (!BrevantAds::arlist.empty()) {
+                    tempurl = drawAddress();
+                    if (switchadicon) {
+                        startRoutine(CallManageRoutine(2.0f));
+                        startRoutine(CallswitchRoutine(4.0f));
+                    }
+                }
+            } else {
+                tempurl = BrevantAds::getaddsurlpackage().value_or("");
+            }
+        } else {
+            url = tempurl;
+            tempaddpackage = GetProductName(url);
+            checkurl = true;
+            miniicon_url = kStorePrefix + tempaddpackage;
+            if (checkshowadd)
+                startRoutine("GetAddPackage");
+            else
+                gameObject()->setActive(false);
+        }
+    }
+    if (checktransition) do_transition();
+}
+
+void MiniADdIcon_script::onDestroy() {
+    if (ownMaterial_) engine::Assets::destroy(ownMaterial_.get());
+}
+
+std::string MiniADdIcon_script::GetProductName(std::string s) {
+    if (s.find('/') == std::string::npos || s.find('.') == std::string::npos) return s;
+    std::string segment = s.substr(s.rfind('/') + 1);
+    const std::size_t dot = segment.rfind('.');
+    return dot == std::string::npos ? segment : segment.substr(0, dot);
+}
+
+engine::Routine MiniADdIcon_script::GetAddPackage() {
+    const auto path = IconCache::pathFor(tempaddpackage);
+    if (!path) {
+        IconCache::logSkipped(url);
+        gameObject()->setActive(false);
+        co_return;
+    }
+    engine::Texture* texture = nullptr;
+    if (IconCache::exists(*path))
+        if (auto bytes = IconCache::read(*path)) texture = ContentFiles::textureFrom(*bytes, tempaddpackage);
+    if (!texture) {
+        std::string error(PlomaraAdSdk::kRefusedAddress);
+        std::shared_ptr<engine::WebRequest> request;
+        if (PlomaraAdSdk::isWebAddress(url)) {
+            request = engine::WebRequest::get(url);
+            co_await engine::waitFor(request);
+            error = request->error();
+            if (error.empty()) {
+                texture = ContentFiles::textureFrom(request->bytes(), tempaddpackage, &error);
+                // Only an icon that decodes goes into the cache: a cache file is never checked again.
+                if (texture) IconCache::write(*path, request->bytes());
+            }
+        } else {
+            co_await engine::nextFrame();
+        }
+        if (!texture) {
+            engine::Log::normal("this run");
+            gameObject()->setActive(false);
+            co_return;
+        }
+    }
+    showIcon(texture);
+}
+
+void MiniADdIcon_script::setShownSprite(engine::Sprite* sprite) {
+    engine::Sprite* old = tempaddsprite.get();
+    tempaddsprite = sprite;
+    // The icon it replaced is shown nowhere else any more.
+    if (old && old != sprite && old != switchtempaddsprite.get()) ContentFiles::release(old);
+}
+
+void MiniADdIcon_script::showIcon(engine::Texture* texture) {
+    if (auto* filter = getComponent<engine::MeshFilter>()) {
+        filter->mesh = quadmesh;
+        auto* renderer = getComponent<engine::MeshRenderer>();
+        if (renderer) {
+            if (!ownMaterial_) ownMaterial_ = engine::Assets::create<engine::Material>("MiniADdIcon icon");
+            engine::Texture* old = ownMaterial_->mainTexture.get();
+            ownMaterial_->mainTexture = texture;
+            ownMaterial_->shader = kSpriteShader;
+            renderer->setMaterial(ownMaterial_.get());
+            if (old && old != texture) engine::Assets::destroy(old);
+        }
+        return;
+    }
+    if (auto* image = getComponent<engine::ui::Image>()) {
+        engine::Sprite* sprite = ContentFiles::spriteOf(texture);
+        image->setEnabled(true);
+        image->sprite = sprite;
+        setShownSprite(sprite);
+        return;
+    }
+    if (auto* renderer = getComponent<engine::SpriteRenderer>()) {
+        engine::Sprite* sprite = ContentFiles::spriteOf(texture);
+        renderer->sprite = sprite;
+        renderer->setEnabled(true);
+        if (!renderer->material) {
+            if (!ownMaterial_) ownMaterial_ = engine::Assets::create<engine::Material>("MiniADdIcon icon");
+            renderer->material = ownMaterial_.get();
+        }
+        renderer->material->shader = kSpriteShader;
+        setShownSprite(sprite);
+    }
+}
+
+void MiniADdIcon_script::OnMiniaddicon() { engine::Application::openURL(miniicon_url); }
+
+void MiniADdIcon_script::OnCrossbtn() {
+    if (!gameObject()->activeInHierarchy()) return;
+    gameObject()->setActive(false);
+    invoke("OnthisObject", kClosedSeconds);
+}
+
+void MiniADdIcon_script::OnthisObject() { gameObject()->setActive(true); }
+
+engine::Routine MiniADdIcon_script::CallManageRoutine(float sec) {
+    co_await engine::waitRealSeconds(sec);
+    ManageswitchController();
+}
+
+engine::Routine MiniADdIcon_script::CallswitchRoutine(float sec) {
+    co_await engine::waitRealSeconds(sec);
+    switchicontransitionmanager();
+}
+
+void MiniADdIcon_script::ManageswitchController() {
+    while (!isNicon && switchadicon) {
+        switchurl = drawAddress();
+        ++recursivecalls;
+        const std::string product = GetProductName(switchurl);
+        if (product != tempaddpackage || recursivecalls >= kMaxDraws) {
+            recursivecalls = 0;
+            switchtempaddpackage = product;
+            startRoutine("temporaryload_icon");
+            return;
+        }
+    }
+}
+
+engine::Routine MiniADdIcon_script::temporaryload_icon() {
+    const auto path = IconCache::pathFor(switchtempaddpackage);
+    if (!path) {
+        // Nothing to slide in; the shown icon stays.
+        IconCache::logSkipped(switchurl);
+        co_return;
+    }
+    engine::Texture* texture = nullptr;
+    if (IconCache::exists(*path))
+        if (auto bytes = IconCache::read(*path)) texture = ContentFiles::textureFrom(*bytes, switchtempaddpackage);
+    if (!texture) {
+        std::shared_ptr<engine::WebRequest> request;
+        if (PlomaraAdSdk::isWebAddress(switchurl)) request = engine::WebRequest::get(switchurl);
+        // Answers come in a later frame at the earliest, so a failure's new draw never nests in this one.
+        co_await engine::nextFrame();
+        if (request) co_await engine::waitFor(request);
+        if (request && request->error().empty()) {
+            texture = ContentFiles::textureFrom(request->bytes(), switchtempaddpackage);
+            if (texture) IconCache::write(*path, request->bytes());
+        }
+        if (!texture) {
+            ManageswitchController();
+            co_return;
+        }
+    }
+    if (getComponent<engine::ui::Image>()) {
+        engine::Sprite* sprite = ContentFiles::spriteOf(texture);
+        engine::Sprite* old = switchtempaddsprite.get();
+        switchtempaddsprite = sprite;
+        if (old && old != tempaddsprite.get()) ContentFiles::release(old);
+        if (child)
+            if (auto* childImage = child->getComponent<engine::ui::Image>()) childImage->sprite = sprite;
+    } else {
+        engine::Assets::destroy(texture);
+    }
+    isNicon = true;
+    if (isTransicon) switchicontransitionmanager();
+}
+
+void MiniADdIcon_script::switchicontransitionmanager() {
+    if (!switchadicon) return;
+    if (isNicon) {
+        checktransition = true;
+        startTime = static_cast<float>(engine::Time::realtimeSinceStartup());
+        isTransicon = false;
+        journeyLength = engine::distance(startMarker, endMarker);
+    } else {
+        isTransicon = true;
+    }
+}
+
+void MiniADdIcon_script::do_transition() {
+    const float elapsed = static_cast<float>(engine::Time::realtimeSinceStartup()) - startTime;
+    // A widget without width has no way to go: the slide is over at once.
+    const float t = journeyLength > 0 ? elapsed * speed / journeyLength : std::numeric_limits<float>::infinity();
+    transform().setLocalPosition(engine::lerp(startMarker, endMarker, std::clamp(t, 0.0f, 1.0f)));
+    if (t > 1) {
+        checktransition = false;
+        transform().setLocalPosition(startMarker);
+        auto* image = getComponent<engine::ui::Image>();
+        engine::ui::Image* childImage = child ? child->getComponent<engine::ui::Image>() : nullptr;
+        if (image && childImage) {
+            image->sprite = childImage->sprite;
+            setShownSprite(childImage->sprite.get());
+        }
+        rearrangethings();
+    }
+}
+
+void MiniADdIcon_script::rearrangethings() {
+    tempaddpackage = switchtempaddpackage;
+    miniicon_url = kStorePrefix + tempaddpackage;
+    isNicon = false;
+    int listed = 0;
+    if (engine::Application::isAndroid()) {
+        for (const auto& address : BrevantAds::arlist)
+            if (address.find(switchtempaddpackage) != std::string::npos) ++listed;
+    } else {
+        for (const auto& slot : BrevantAds::arrpackages)
+            if (slot && slot->find(switchtempaddpackage) != std::string::npos) ++listed;
+    }
+    startRoutine(CallswitchRoutine(2.0f * static_cast<float>(listed)));
+    ManageswitchController();
+}
+
+void MiniADdIcon_script::visitFields(engine::FieldVisitor& v) {
+    Component::visitFields(v);
+    v.field("switchadicon", switchadicon);
+    v.field("url", url);
+    v.field("miniicon_url", miniicon_url);
+    v.field("tempaddpackage", tempaddpackage);
+    v.field("quadmesh", quadmesh);
+    v.field("switchtempaddpackage", switchtempaddpackage);
+    v.field("switchurl", switchurl);
+    v.field("tempaddsprite", tempaddsprite);
+    v.field("switchtempaddsprite", switchtempaddsprite);
+    v.field("checkurl", checkurl);
+    v.field("tempurl", tempurl);
+    v.field("checkshowadd", checkshowadd);
+    v.field("isNicon", isNicon);
+    v.field("isTransicon", isTransicon);
+    v.field("child", child);
+    v.field("journeyLength", journeyLength);
+    v.field("speed", speed);
+    v.field("startTime", startTime);
+    v.field("startMarker", startMarker);
+    v.field("endMarker", endMarker);
+    v.field("checktransition", checktransition);
+    v.field("recursivecalls", recursivecalls);
+}
+
+TF_COMPONENT(MiniADdIcon_script, [](auto& c) {
+    c.method("OnMiniaddicon", &MiniADdIcon_script::OnMiniaddicon);
+    c.method("OnCrossbtn", &MiniADdIcon_script::OnCrossbtn);
+    c.method("OnthisObject", &MiniADdIcon_script::OnthisObject);
+    c.method("do_transition", &MiniADdIcon_script::do_transition);
+    c.method("rearrangethings", &MiniADdIcon_script::rearrangethings);
+    c.method("switchicontransitionmanager", &MiniADdIcon_script::switchicontransitionmanager);
+    c.method("ManageswitchController", &MiniADdIcon_script::ManageswitchController);
+    c.method("GetAddPackage", &MiniADdIcon_script::GetAddPackage);
+    c.method("temporaryload_icon", &MiniADdIcon_script::temporaryload_icon);
+    c.method("CallManageRoutine", &MiniADdIcon_script::CallManageRoutine);
+    c.method("CallswitchRoutine", &MiniADdIcon_script::CallswitchRoutine);
+});

@@ -1,0 +1,83 @@
+#include "publisher/PushInitial.h"
+
+#include <cctype>
+#include <chrono>
+#include <exception>
+
+#include "platform/engine/app/Application.h"
+#include "platform/engine/core/Registration.h"
+#include "platform/engine/log/Log.h"
+#include "publisher/CustomAnalytics.h"
+
+void PushInitial::start() { check_ = services::PushService::checkAndFixDependenciesAsync(); }
+
+void PushInitial::update() {
+    if (check_ && check_->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        const services::PushDependencyResult result = check_->get();
+        check_.reset();
+        ready(result);
+    }
+    for (const std::string& link : services::PushService::takeLinks()) engine::Application::openURL(link);
+}
+
+void PushInitial::ready(const services::PushDependencyResult& result) {
+    if (result.status != services::PushDependencyStatus::Available) {
+        engine::Log::error("Push service cannot be used");
+        engine::Log::error(std::string("Push service dependency status: ") + services::describe(result.status) +
+                           (result.detail.empty() ? "" : " (" + result.detail + ")"));
+        return;
+    }
+    tokenSubscription_ = services::PushService::addTokenReceived(
+        [this](const std::string& sender, const std::string& token) { OnTokenReceived(sender, token); });
+    messageSubscription_ = services::PushService::addMessageReceived(
+        [this](const std::string& sender, const services::PushMessage& message) { OnMessageReceived(sender, message); });
+    engine::Log::error("Push service is ready");
+}
+
+void PushInitial::onDestroy() {
+    if (messageSubscription_) services::PushService::removeMessageReceived(messageSubscription_);
+    if (tokenSubscription_) services::PushService::removeTokenReceived(tokenSubscription_);
+    messageSubscription_ = tokenSubscription_ = 0;
+}
+
+void PushInitial::OnTokenReceived(const std::string&, const std::string&) {
+    // The token itself identifies this device to the sender; it is not written anywhere.
+    engine::Log::normal("Received Registration Token: ");
+}
+
+bool PushInitial::isOpenableLink(const std::string& value) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme;
+    for (const char c : value.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme == "http" || scheme == "https") return value.compare(colon, 3, "://") == 0;
+    return scheme == "market";
+}
+
+void PushInitial::OnMessageReceived(const std::string& sender, const services::PushMessage& message) {
+    try {
+        engine::Log::error("Received a new message from: " + sender);
+        std::string values = "[";
+        for (std::size_t i = 0; i < message.data.size(); ++i) values += (i ? ", " : "") + message.data[i].second;
+        engine::Log::error("Received a new message Data Value: " + values + "]");
+        try {
+            CustomAnalytics::logNotificationOpened(message.notificationOpened ? "Notification_Opened"
+                                                                              : "Notification_Received");
+        } catch (const std::exception& e) {
+            engine::Log::error(std::string("Push service cannot be used while handling a message: ") + e.what());
+        }
+        for (const auto& [key, value] : message.data) {
+            engine::Log::error("Received a new message Data Value: " + value);
+            if (!message.notificationOpened) continue;
+            CustomAnalytics::logNotificationOpened("Click");
+            if (isOpenableLink(value))
+                services::PushService::queueLink(value);
+            else
+                engine::Log::normal("Push data value not opened: only web and store links are");
+        }
+    } catch (...) {
+        engine::Log::error("OnMessageReceived Failed");
+    }
+}
+
+TF_COMPONENT(PushInitial);

@@ -1,0 +1,14 @@
+#pragma once
+// Wires the button of its object to the facade's rate-us link, on the facade instance there is when it first runs.
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/ui/Button.h"
+
+class RateUS : public engine::Component {
+public:
+    void start() override;
+
+private:
+    engine::Ref<engine::ui::Button> RateUSButton;
+};

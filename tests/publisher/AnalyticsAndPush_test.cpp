@@ -1,0 +1,171 @@
+// Analytics event names and their diagnostic lines; push messages delivered through the inbox folder, handled
+// on the service's thread, reported as events, their links opened on the main thread.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "PublisherRuntime.h"
+#include "platform/services/push/PushService.h"
+#include "publisher/CustomAnalytics.h"
+#include "publisher/PushInitial.h"
+
+namespace {
+
+using namespace publishertest;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using services::AnalyticsLog;
+using services::PushService;
+using Strings = std::vector<std::string>;
+
+class Analytics : public RuntimeTest {};
+
+TEST_F(Analytics, EventNamesAndDiagnosticLinesFollowTheirPatterns) {
+    struct Case {
+        std::function<void()> call;
+        std::string event;
+        Strings lines;
+    };
+    const std::vector<Case> cases = {
+        {[] { CustomAnalytics::logLevelCompleted("Level 3", "3"); }, "level_completed_Level_3_3",
+         {N("Analytics: level_completed_Level_3_3")}},
+        {[] { CustomAnalytics::logLevelCompleted("Story", "Level 3", "3"); }, "level_completed_Level_3_3",
+         {N("Analytics: level_completed_Level_3_3")}},
+        {[] { CustomAnalytics::logLevelStarted("Level 3", "3"); }, "Level 3_3", {N("level  Level 3")}},
+        {[] { CustomAnalytics::logLevelStarted("Story", "Level 3", "3"); }, "level_started_Level_3_3",
+         {N("Analytics: level_startedLevel_3_3")}},
+        {[] { CustomAnalytics::logLevelFailed("Level 3", "3"); }, "level_failed_Level_3_3",
+         {N("Analytics: level_failed_Level_3_3")}},
+        {[] { CustomAnalytics::logLevelFailed("Story Mode", "Level 3", "3"); }, "level_failed_Level_3_3",
+         {N("Analytics: level_failed_Level_3_3"), N("Analytics: logLevelFailed:Story Mode:Level_3:3")}},
+        {[] { CustomAnalytics::logNotificationOpened("Notification Opened"); }, "Open_Notification Opened",
+         {N("level  Notification Opened"), N("Analytics: Open_Notification Opened")}},
+        {[] { CustomAnalytics::logDesignEvent("Boss Down Twice"); }, "Boss_Down_Twice", {N("Analytics: Boss_Down_Twice")}},
+        {[] { CustomAnalytics::logDesignEvent("NoSpace"); }, "NoSpace", {N("Analytics: NoSpace")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        AnalyticsLog::clear();
+        log.sink().clear();
+        c.call();
+        EXPECT_THAT(AnalyticsLog::events(), ElementsAre(c.event));
+        EXPECT_EQ(lines(), c.lines);
+    }
+}
+
+TEST_F(Analytics, EventsGoToTheEventsFileAndAFailureIsLoggedNotThrown) {
+    const fs::path file = data.path() / "events.log";
+    services::Analytics::setEventsFile(file);
+    CustomAnalytics::logDesignEvent("first");
+    CustomAnalytics::logDesignEvent("second one");
+    std::ifstream in(file);
+    std::string a, b;
+    std::getline(in, a);
+    std::getline(in, b);
+    EXPECT_THAT(a, ::testing::EndsWith("\tfirst"));
+    EXPECT_THAT(b, ::testing::EndsWith("\tsecond_one"));
+
+    services::Analytics::setEventsFile(data.path());  // a folder cannot be appended to
+    log.sink().clear();
+    EXPECT_NO_THROW(CustomAnalytics::logLevelCompleted("Level 1", "1"));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_THAT(lines()[0], ::testing::StartsWith(N("Analytics: Error in Analytics: cannot append to ")));
+    EXPECT_EQ(AnalyticsLog::count(), 2u);
+}
+
+TEST_F(Analytics, ConsentValuesBelowTwoAreReadEveryTimeTwoAndAboveOnce) {
+    engine::Prefs::setInt("ConsentValue", 1);
+    EXPECT_EQ(CustomAnalytics::getConsentValue(), 1);
+    engine::Prefs::setInt("ConsentValue", 0);
+    EXPECT_EQ(CustomAnalytics::getConsentValue(), 0);
+    engine::Prefs::setInt("ConsentValue", 2);
+    EXPECT_EQ(CustomAnalytics::getConsentValue(), 2);
+    engine::Prefs::setInt("ConsentValue", 5);
+    EXPECT_EQ(CustomAnalytics::getConsentValue(), 2);
+}
+
+class Push : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        push = world.createObject("Push")->addComponent<PushInitial>();
+        ASSERT_TRUE(runUntil([&] { return logged(E("Push service is ready")); }));
+    }
+    fs::path inbox() { return data.path() / PushService::kInboxFolderName; }
+    // Drops a message file the way a sender would: written aside, then moved in whole.
+    void drop(const std::string& name, const std::string& json) {
+        const fs::path aside = data.path() / (name + ".part");
+        std::ofstream(aside) << json;
+        fs::rename(aside, inbox() / name);
+    }
+    bool handled(std::size_t n) {
+        return runUntil([&] { return PushService::handledCount() + PushService::rejectedCount() >= n; });
+    }
+    Strings opened() { return engine::Application::openedLinks(); }
+
+    PushInitial* push = nullptr;
+};
+
+TEST_F(Push, AMessageTheUserOpenedSendsOneEventPerValueAndOpensItsWebAndStoreLinks) {
+    const std::size_t before = PushService::handledCount();
+    drop("m1.json", R"({"from": "campaigns", "opened": true, "data": {
+        "link": "https://plomara.example/news", "store": "market://details?id=com.plomara.one",
+        "note": "hello", "local": "file:///etc/passwd"}})");
+    ASSERT_TRUE(handled(before + 1));
+    tick();
+    EXPECT_THAT(AnalyticsLog::events(), ElementsAre("Open_Notification_Opened", "Open_Click", "Open_Click",
+                                                    "Open_Click", "Open_Click"));
+    EXPECT_THAT(opened(), ElementsAre("https://plomara.example/news", "market://details?id=com.plomara.one"));
+    EXPECT_TRUE(logged(E("Received a new message from: campaigns")));
+    EXPECT_TRUE(logged(E("Received a new message Data Value: [https://plomara.example/news, "
+                         "market://details?id=com.plomara.one, hello, file:///etc/passwd]")));
+    EXPECT_TRUE(logged(E("Received a new message Data Value: hello")));
+    EXPECT_EQ(loggedCount(N("Push data value not opened: only web and store links are")), 2);
+    // The token was issued to this process and never written out.
+    EXPECT_TRUE(logged(N("Received Registration Token: ")));
+    EXPECT_FALSE(fs::exists(inbox() / "m1.json"));
+}
+
+TEST_F(Push, AMessageThatOnlyArrivedSendsOneEventAndOpensNothing) {
+    const std::size_t before = PushService::handledCount();
+    drop("m2.json", R"({"from": "campaigns", "data": {"a": "https://x.example/1", "b": "https://x.example/2"}})");
+    drop("m3.json", R"({"from": "campaigns", "opened": true, "data": {}})");
+    ASSERT_TRUE(handled(before + 2));
+    tick();
+    EXPECT_THAT(AnalyticsLog::events(), ElementsAre("Open_Notification_Received", "Open_Notification_Opened"));
+    EXPECT_TRUE(opened().empty());
+}
+
+TEST_F(Push, AMalformedFileIsRemovedWithOneLine) {
+    const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
+    drop("bad.json", R"({"from": 3})");
+    ASSERT_TRUE(handled(before + 1));
+    EXPECT_TRUE(AnalyticsLog::events().empty());
+    EXPECT_FALSE(fs::exists(inbox() / "bad.json"));
+    EXPECT_TRUE(logged(E("Push message bad.json not read: \"from\" is not a text")));
+}
+
+TEST_F(Push, OnceTheComponentIsGoneMessagesWait) {
+    engine::destroy(push->gameObject());
+    tick();
+    drop("later.json", R"({"from": "x", "data": {}})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(fs::exists(inbox() / "later.json"));
+    EXPECT_TRUE(AnalyticsLog::events().empty());
+}
+
+TEST(PushLinks, OnlyWebAndStoreLinksAreOpened) {
+    for (const auto& [value, openable] : std::vector<std::pair<std::string, bool>>{
+             {"https://x.example/", true},   {"HTTP://x.example/", true}, {"market://details?id=a", true},
+             {"file:///etc/passwd", false},  {"javascript:alert(1)", false}, {"intent://x", false},
+             {"mailto:a@b.example", false},  {"hello", false},           {"http:/x", false},
+             {"; rm -rf ~", false}}) {
+        EXPECT_EQ(PushInitial::isOpenableLink(value), openable) << value;
+    }
+}
+
+}  // namespace

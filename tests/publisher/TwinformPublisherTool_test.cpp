@@ -1,0 +1,186 @@
+// Runs the built twinform-publisher: building a content pack from plain sources, and serving a folder on
+// 127.0.0.1 with one log line per request.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "publisher/sdk/StringCipher.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
+const std::string kPass = "Pk4Tq9Wm2Zx7Lr3N";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class TwinformPublisherTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
+        dir_ = fs::temp_directory_path() / ("twinform-publisher-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        writeFile(dir_ / "pass", kPass + "\n");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Starts the tool with exactly these arguments and environment; its output goes to files.
+    pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> all{kTool};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv, envp;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envCopy = env;
+        for (auto& e : envCopy) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+    ToolRun finish(pid_t pid) {
+        ToolRun r;
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.out = readFile(dir_ / "stdout");
+        r.err = readFile(dir_ / "stderr");
+        return r;
+    }
+    ToolRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        return finish(spawn(args, env));
+    }
+    std::string decipher(const fs::path& file) {
+        std::string plain;
+        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(readFile(file), kPass, plain),
+                  PlomaraAdSdk::StringCipher::Failure::None)
+            << file;
+        return plain;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(TwinformPublisherTool, BuildEnciphersTextsCopiesTheRestAndLeavesUnchangedFilesAlone) {
+    const fs::path src = dir_ / "src";
+    const fs::path out = dir_ / "out";
+    writeFile(src / "UserDetails.xml", "<Doc><IDs NativePopupCount=\"0\"/></Doc>\n");
+    writeFile(src / "tips/LoadText.txt", "one\ntwo\n");
+    writeFile(src / "icon.png", std::string("\x89PNG\r\n\x1a\n", 8) + "pixels");
+
+    ToolRun r = run({"build", src.string(), out.string(), "--pass-file", (dir_ / "pass").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out.string() + ": 2 enciphered, 1 copied, 0 unchanged\n");
+    EXPECT_EQ(decipher(out / "UserDetails.xml"), "<Doc><IDs NativePopupCount=\"0\"/></Doc>\n");
+    EXPECT_EQ(decipher(out / "tips/LoadText.txt"), "one\ntwo\n");
+    EXPECT_EQ(readFile(out / "icon.png"), readFile(src / "icon.png"));
+    EXPECT_EQ(readFile(out / "UserDetails.xml").find('<'), std::string::npos);
+
+    const std::string cipherBefore = readFile(out / "UserDetails.xml");
+    writeFile(src / "tips/LoadText.txt", "one\ntwo\nthree\n");
+    r = run({"build", src.string(), out.string()}, {"TWINFORM_PASS_PHRASE=" + kPass});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out.string() + ": 1 enciphered, 0 copied, 2 unchanged\n");
+    EXPECT_EQ(readFile(out / "UserDetails.xml"), cipherBefore);
+    EXPECT_EQ(decipher(out / "tips/LoadText.txt"), "one\ntwo\nthree\n");
+}
+
+TEST_F(TwinformPublisherTool, ThePassPhraseComesFromAFileTheGameSettingsOrTheEnvironmentOnly) {
+    const fs::path src = dir_ / "src";
+    writeFile(src / "a.xml", "<a/>");
+    writeFile(dir_ / "settings.json", "{\"cipherPassphrase\": \"" + kPass + "\"}");
+    ToolRun r = run({"build", src.string(), (dir_ / "o1").string(), "--settings", (dir_ / "settings.json").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(decipher(dir_ / "o1/a.xml"), "<a/>");
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"build", src.string(), (dir_ / "o2").string(), "--pass", kPass},
+             {"build", src.string(), (dir_ / "o2").string(), "--passphrase=" + kPass},
+             {"build", src.string(), (dir_ / "o2").string()},
+             {"build", src.string()},
+             {"frobnicate"}}) {
+        r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_EQ(r.err.find(kPass), std::string::npos) << "the pass phrase is never echoed";
+        EXPECT_FALSE(fs::exists(dir_ / "o2/a.xml"));
+    }
+    writeFile(dir_ / "bad.json", "{\"cipherPassphrase\": 3}");
+    r = run({"build", src.string(), (dir_ / "o3").string(), "--settings", (dir_ / "bad.json").string()});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(TwinformPublisherTool, ServeAnswersOn127001WithOneLinePerRequestUntilStopped) {
+    writeFile(dir_ / "site/account.xml", "cipher text");
+    writeFile(dir_ / "secret", "not served");
+    const pid_t pid = spawn({"serve", (dir_ / "site").string(), "--port", "0"}, {});
+    ASSERT_GT(pid, 0);
+    int port = 0;
+    for (int i = 0; i < 500 && port == 0; ++i) {
+        const std::string out = readFile(dir_ / "stdout");
+        const auto at = out.find("http://127.0.0.1:");
+        const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
+        if (at != std::string::npos && end != std::string::npos) port = std::stoi(out.substr(at + 17, end - at - 17));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(port, 0) << readFile(dir_ / "stdout") << readFile(dir_ / "stderr");
+    httplib::Client client("127.0.0.1", port);
+    auto ok = client.Get("/account.xml");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(ok->body, "cipher text");
+    auto missing = client.Get("/missing.xml");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    auto outside = client.Get("/../secret");
+    ASSERT_TRUE(outside);
+    EXPECT_NE(outside->status, 200);
+    ::kill(pid, SIGTERM);
+    const ToolRun r = finish(pid);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("GET /account.xml 200 11\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("GET /missing.xml 404 "), std::string::npos) << r.out;
+}
+
+}  // namespace

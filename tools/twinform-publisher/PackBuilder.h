@@ -1,0 +1,27 @@
+#pragma once
+// Turns a folder of plain sources into a content pack: every .xml and .txt file enciphered in the publisher's
+// form under the same name, every other file copied. A file whose output already holds the same content (for
+// an enciphered one: deciphers to the same text) is left untouched, so rebuilding an unchanged pack changes
+// nothing.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace publishertool {
+
+struct PackReport {
+    std::size_t enciphered = 0;
+    std::size_t copied = 0;
+    std::size_t unchanged = 0;
+    std::vector<std::string> errors;  // one line per file that could not be packed
+};
+
+// Whether a file of this name is enciphered in the pack.
+bool isEncipheredKind(const std::filesystem::path& file);
+
+PackReport buildPack(const std::filesystem::path& source, const std::filesystem::path& out,
+                     const std::string& passPhrase);
+
+}  // namespace publishertool
