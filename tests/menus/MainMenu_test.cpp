@@ -4,20 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "menus/MenuWorld.h"
-#include "menus/RecordedAds.h"
+#include "publisher/PlomaraAds.h"
 #include "menus/SettingsKeys.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/audio/Audio.h"
-#include "platform/services/ads/AdCallLog.h"
 
 class MainMenuScreen : public menutest::MenuWorld {
 protected:
     void SetUp() override {
         MenuWorld::SetUp();
-        services::AdCallLog::clear();
         engine::Application::resetQuit();
+        engine::Application::clearOpenedLinks();
         engine::Audio::setVolume(1);
-        RecordedAds::_instance = nullptr;
+        PlomaraAds::resetForTests();
         load("MainMenu");
     }
     void TearDown() override {
@@ -62,7 +61,11 @@ TEST_F(MainMenuScreen, YesQuitsWithoutAnotherPromptOrWrite) {
 TEST_F(MainMenuScreen, MoreAndRateGoThroughTheFacadeAndLeaveThePanels) {
     tap("/Canvas/MainMenu/MoreButton");
     tap("/Canvas/MainMenu/RateButton");
-    EXPECT_EQ(services::AdCallLog::calls(), (std::vector<std::string>{"MoreApps", "RateUs"}));
+    // The facade opens the publisher's more-apps link, then the game's rating link.
+    const auto& links = engine::Application::openedLinks();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].rfind("market://search?q=pub:", 0), 0u) << links[0];
+    EXPECT_EQ(links[1].rfind("market://details?id=", 0), 0u) << links[1];
     EXPECT_EQ(count("MoreApps"), 1);
     EXPECT_EQ(count("RateUs"), 1);
     expectMenuState();
@@ -119,12 +122,10 @@ TEST_F(MainMenuScreen, TheVolumeSliderStoresAndAppliesTheMasterVolume) {
     EXPECT_FLOAT_EQ(engine::Audio::volume(), 0.4f);
 }
 
-TEST_F(MainMenuScreen, TheFacadeIsOneInstanceFoundInTheScene) {
-    RecordedAds* ads = RecordedAds::Instance();
+TEST_F(MainMenuScreen, TheMenuCarriesTheAdFacade) {
+    PlomaraAds* ads = PlomaraAds::Instance();
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->gameObject()->name(), "Ads");
-    RecordedAds::_instance = nullptr;
-    EXPECT_EQ(RecordedAds::Instance(), ads);  // looked up again among the loaded objects
 }
 
 TEST_F(MainMenuScreen, EscapeClosesTheSettingsAndAnswersNo) {

@@ -1,7 +1,6 @@
 #pragma once
-// Stands in for a start-up screen that is not built yet (the consent screen) and for the hangar until they are:
-// it hands the player on to position 1 of the build list, where the consent screens lead, at once
-// (`autoStart`) or from a button bound to `play`.
+// Stands in for a screen that is not built yet (the hangar): it hands the player on to position 1 of the build
+// list, where the consent screens lead, at once (`autoStart`) or from a button bound to `play`.
 
 #include "platform/engine/core/Component.h"
 
