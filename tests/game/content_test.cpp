@@ -19,34 +19,11 @@ TEST_F(GamePlayWorld, EveryContentSceneLoads) {
     EXPECT_TRUE(content.checkAllScenes(world, error)) << error;
 }
 
-// The loading screen stands in as the scene after the consent screens until the start-up screens are built.
-TEST_F(GamePlayWorld, TheSceneAfterConsentHandsOnToTheGameAtTheStoredLevel) {
-    engine::Prefs::setInt(StoredKeys::CurrentLevel, 7);
-    ASSERT_TRUE(world.loadNow(1));
-    step(2);
-    EXPECT_EQ(scene(), "GamePlay");
-    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 7);
-    EXPECT_EQ(stored(StoredKeys::CurrentLevel), 7);
-}
-
-TEST_F(GamePlayWorld, OnAFreshInstallationTheSceneAfterConsentOpensLevelOne) {
-    ASSERT_TRUE(world.loadNow(1));
-    step(2);
-    EXPECT_EQ(scene(), "GamePlay");
-    EXPECT_EQ(stored(StoredKeys::CurrentLevel), 1);
-    EXPECT_EQ(stored(StoredKeys::LevelLock), 1);
-    EXPECT_EQ(stored(StoredKeys::storymodeLock), 11);
-    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
-}
-
-TEST_F(GamePlayWorld, ThePlaceholderMenusPlayFromTheirButton) {
-    for (const char* name : {"LevelSelection", "Hangar", "MainMenu"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(world.loadNow(world.buildList().indexOf(name)));
-        step();
-        EXPECT_EQ(scene(), name);
-        tap("/Canvas/PlayButton");
-        step();
-        EXPECT_EQ(scene(), "GamePlay");
-    }
+TEST_F(GamePlayWorld, ThePlaceholderHangarHandsOnFromItsButton) {
+    ASSERT_TRUE(world.loadNow(world.buildList().indexOf("Hangar")));
+    step();
+    EXPECT_EQ(scene(), "Hangar");
+    tap("/Canvas/PlayButton");
+    step();
+    EXPECT_EQ(scene(), "Loading");
 }

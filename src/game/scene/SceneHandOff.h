@@ -1,8 +1,6 @@
 #pragma once
-// Stands in for the menus and start-up screens until they are built: their placeholder scenes carry this and
-// hand the player on to the game scene, at once (`autoStart`) or from a button bound to `play`. It first makes
-// fresh progress playable the way the level selection screen does (level 1 and level 11 open, level 1
-// chosen), so that wins unlock levels from the first run on.
+// Stands in for a screen that is not built yet (the hangar): it hands the player on to position 1 of the build
+// list, where the consent screens lead, at once (`autoStart`) or from a button bound to `play`.
 
 #include "platform/engine/core/Component.h"
 

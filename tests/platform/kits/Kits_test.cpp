@@ -15,8 +15,8 @@
 #include "platform/kits/touch/TouchButton.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/kits/touch/TouchControlRig.h"
-#include "platform/kits/tweens/TweenRotation.h"
-#include "platform/kits/tweens/TweenScale.h"
+#include "platform/kits/ui/TweenRotation.h"
+#include "platform/kits/ui/TweenScale.h"
 #include "platform/kits/waypoint/WaypointMover.h"
 
 namespace {
@@ -124,7 +124,7 @@ TEST_F(KitWorld, TweensAnimateOnlyWhileEnabled) {
     grow->from = {1, 1, 1};
     grow->to = {2, 2, 2};
     grow->duration = 2;
-    grow->pingPong = true;
+    grow->style = kits::TweenStyle::PingPong;
     frames(25);  // half a second of real time
     EXPECT_NEAR(go->transform().localEulerAngles().z, 45, 1.5);
     EXPECT_NEAR(go->transform().localScale().x, 1.25, 0.02);

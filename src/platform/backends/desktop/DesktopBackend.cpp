@@ -138,6 +138,18 @@ void DesktopBackend::applySettings() {
         SDL_GL_SetSwapInterval(want);
         vsyncApplied_ = want;
     }
+    // --fullscreen holds for the run; a screenshot keeps the window's size so the same command gives the same picture.
+    if (options_.screenshot.empty()) {
+        static const std::string key = DesktopOptions::kFullscreenKey;  // read every frame: no allocation
+        const int full = options_.fullscreen || Prefs::getInt(key, 0) != 0 ? 1 : 0;
+        if (full != fullscreenApplied_) {
+            if (fullscreenApplied_ != -1 || full == 1)
+                SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            fullscreenApplied_ = full;
+            updateSize();
+        }
+    }
+    Audio::setVolume(Prefs::getFloat(DesktopOptions::kVolumeKey, 1.0f));
 }
 
 void DesktopBackend::applyCursor() {

@@ -82,6 +82,7 @@ private:
     bool relativeMode_ = false;
     int cursorShown_ = -1;
     int vsyncApplied_ = -1;
+    int fullscreenApplied_ = -1;
 
     // GL objects go before the context does (see the destructor).
     std::unique_ptr<GlTextureCache> textures_;

@@ -1,7 +1,8 @@
 #pragma once
 // The window's command-line options. Vsync and the frame-rate cap given here win for the run; without them
-// the stored settings apply ("Display.VSync" 1/0, default on; "Display.FpsCap", 0 or absent for none), which
-// the settings panel writes and the window follows while it runs.
+// the stored settings apply ("Display.VSync" 1/0, default on; "Display.FpsCap", 0 or absent for none;
+// "Display.Fullscreen" 1/0, default windowed), which the settings panel writes and the window follows while it
+// runs. The master volume follows "Audio.Volume" (0 to 1, default 1) the same way.
 
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@ namespace engine {
 struct DesktopOptions {
     static constexpr const char* kVsyncKey = "Display.VSync";
     static constexpr const char* kFpsCapKey = "Display.FpsCap";
+    static constexpr const char* kFullscreenKey = "Display.Fullscreen";
+    static constexpr const char* kVolumeKey = "Audio.Volume";
     static constexpr int kMaxFpsCap = 1000;
 
     bool fullscreen = false;

@@ -12,6 +12,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/GUI.h"
 #include "platform/engine/ui/RichText.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Scrollbar.h"
@@ -190,7 +191,12 @@ void UiRenderer::drawText(const ui::Text& text, Rect r, float ppu) {
         bool italic = text.fontStyle == ui::FontStyle::Italic || text.fontStyle == ui::FontStyle::BoldAndItalic;
         runs.push_back({text.text, text.fontSize, bold, italic, text.color});
     }
-    std::vector<GlyphQuad> quads = layout_.layout(runs, r, ppu, text.alignment, text.lineSpacing);
+    drawRuns(runs, r, ppu, text.alignment, text.lineSpacing);
+}
+
+void UiRenderer::drawRuns(const std::vector<ui::TextRun>& runs, Rect r, float ppu, ui::TextAnchor alignment,
+                          float lineSpacing) {
+    std::vector<GlyphQuad> quads = layout_.layout(runs, r, ppu, alignment, lineSpacing);
     batch_.setImage(textures_->white());
     for (const GlyphQuad& q : quads) {
         float topShift = (q.y1 - q.baseline) * q.slant, bottomShift = (q.y0 - q.baseline) * q.slant;
@@ -204,12 +210,27 @@ void UiRenderer::drawText(const ui::Text& text, Rect r, float ppu) {
     }
 }
 
+void UiRenderer::drawGuiLabels(int height) {
+    if (!atlas_.loaded()) return;
+    batch_.setClip(std::nullopt);
+    for (const ui::GUI::Label& l : ui::GUI::labels()) {
+        if (l.text.empty()) continue;
+        const ui::FontStyle fs = l.style.fontStyle;
+        const bool bold = fs == ui::FontStyle::Bold || fs == ui::FontStyle::BoldAndItalic;
+        const bool italic = fs == ui::FontStyle::Italic || fs == ui::FontStyle::BoldAndItalic;
+        // The label's rectangle is measured from the top; the batch draws from the bottom.
+        Rect r(l.position.x, static_cast<float>(height) - l.position.y - l.position.height, l.position.width,
+               l.position.height);
+        drawRuns({{l.text, l.style.fontSize, bold, italic, l.style.textColor}}, r, 1, l.style.alignment, 1);
+    }
+}
+
 void UiRenderer::render(World& world, int width, int height, bool pointerHovers) {
     std::vector<Canvas*> roots;
     for (Canvas* c : world.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    if (roots.empty()) return;
+    if (roots.empty() && ui::GUI::labels().empty()) return;
 
     // Widget states this frame, by the graphic they tint.
     std::unordered_map<const ui::Image*, WidgetState> states;
@@ -287,6 +308,8 @@ void UiRenderer::render(World& world, int width, int height, bool pointerHovers)
             for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, own, clip});
         }
     }
+    // The immediate-mode labels lie over every canvas.
+    drawGuiLabels(height);
     batch_.end();
 }
 

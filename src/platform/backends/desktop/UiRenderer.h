@@ -4,7 +4,7 @@
 // draw their sprite (or a plain rectangle) tinted by their colour, filled images only their fill amount
 // (horizontal, vertical and the three radial kinds); texts are laid out with their rich-text tags; buttons,
 // sliders and scroll bars tint their graphic by state: normal, hovered, pressed or not interactable. A scroll
-// view's viewport clips its content.
+// view's viewport clips its content. The immediate-mode GUI's labels are drawn last, over everything.
 
 #include <string>
 
@@ -46,6 +46,10 @@ public:
 private:
     void drawImage(const ui::Image& image, Rect screen, Color color);
     void drawText(const ui::Text& text, Rect screen, float pixelsPerUnit);
+    void drawRuns(const std::vector<ui::TextRun>& runs, Rect screen, float pixelsPerUnit, ui::TextAnchor alignment,
+                  float lineSpacing);
+    // The labels of the last immediate-mode GUI pass, over the canvases.
+    void drawGuiLabels(int height);
 
     GlTextureCache* textures_ = nullptr;
     GlyphAtlas atlas_;

@@ -38,6 +38,16 @@ GameObject* GameObject::root() {
     return g;
 }
 
+void GameObject::setAsLastSibling() {
+    if (!parent_) return;
+    auto& owned = parent_->children_;
+    auto it = std::find_if(owned.begin(), owned.end(), [&](auto& p) { return p.get() == this; });
+    std::rotate(it, it + 1, owned.end());
+    auto& list = parent_->childList_;
+    auto at = std::find(list.begin(), list.end(), this);
+    std::rotate(at, at + 1, list.end());
+}
+
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (GameObject* g = newParent; g; g = g->parent_)

@@ -42,6 +42,9 @@ public:
     GameObject* root();
     // Moves this object under newParent (nullptr: to the root of its scene), keeping its world pose if asked.
     void setParent(GameObject* newParent, bool worldPositionStays = true);
+    // Moves the object to the end of its parent's children: drawn, and hit by the pointer, above its siblings.
+    // A root object keeps its place.
+    void setAsLastSibling();
     Scene* scene() const { return scene_; }
     // Slash-separated path from the scene root, e.g. "/Canvas/Panel/Button".
     std::string path() const;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/log/Log.h"
+#include "platform/engine/ui/GUI.h"
 #include "platform/engine/time/Time.h"
 
 namespace engine {
@@ -41,7 +42,8 @@ void World::tick(double realStep) {
     runRoutines();
     // 8. After-update calls.
     runPhase(lateUpdates_, &Component::lateUpdate, "lateUpdate");
-    // 9. Immediate-mode GUI pass.
+    // 9. Immediate-mode GUI pass (its labels are drawn afresh each frame).
+    ui::GUI::beginPass();
     eachHook([](FrameHook& h) { h.gui(); });
     runPhase(guis_, &Component::onGUI, "onGUI");
     // 10. Rendering.

@@ -1,0 +1,143 @@
+// The main menu on the real scene: play, the exit prompt, more games and rate through the ad facade, the way to
+// the hangar, and the settings panel's stored values.
+
+#include <gtest/gtest.h>
+
+#include "menus/MenuWorld.h"
+#include "publisher/PlomaraAds.h"
+#include "menus/SettingsKeys.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/audio/Audio.h"
+
+class MainMenuScreen : public menutest::MenuWorld {
+protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        engine::Application::resetQuit();
+        engine::Application::clearOpenedLinks();
+        engine::Audio::setVolume(1);
+        PlomaraAds::resetForTests();
+        load("MainMenu");
+    }
+    void TearDown() override {
+        engine::Application::resetQuit();
+        engine::Audio::setVolume(1);
+        MenuWorld::TearDown();
+    }
+    void expectMenuState() {
+        EXPECT_TRUE(shown("/Canvas/MainMenu"));
+        EXPECT_FALSE(shown("/Canvas/ExitPanel"));
+        EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
+    }
+    static constexpr const char* kSettings = "/Canvas/SettingsPanel/Box";
+};
+
+TEST_F(MainMenuScreen, StartsOnTheMenuAndPlayGoesToLevelSelection) {
+    expectMenuState();
+    tap("/Canvas/MainMenu/PlayButton");
+    step();
+    EXPECT_EQ(scene(), "LevelSelection");
+}
+
+TEST_F(MainMenuScreen, ExitThenNoReturnsToTheStartState) {
+    tap("/Canvas/MainMenu/ExitButton");
+    EXPECT_TRUE(shown("/Canvas/ExitPanel"));
+    EXPECT_FALSE(shown("/Canvas/MainMenu"));
+    tap("/Canvas/ExitPanel/Box/NoButton");
+    expectMenuState();
+    EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+TEST_F(MainMenuScreen, YesQuitsWithoutAnotherPromptOrWrite) {
+    tap("/Canvas/MainMenu/ExitButton");
+    tap("/Canvas/ExitPanel/Box/YesButton");
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_TRUE(shown("/Canvas/ExitPanel"));
+    for (const char* key : {StoredKeys::CurrentLevel, StoredKeys::LevelLock, StoredKeys::storymodeLock,
+                            SettingsKeys::Volume, SettingsKeys::FpsCap})
+        EXPECT_FALSE(engine::Prefs::hasKey(key)) << key;
+}
+
+TEST_F(MainMenuScreen, MoreAndRateGoThroughTheFacadeAndLeaveThePanels) {
+    tap("/Canvas/MainMenu/MoreButton");
+    tap("/Canvas/MainMenu/RateButton");
+    // The facade opens the publisher's more-apps link, then the game's rating link.
+    const auto& links = engine::Application::openedLinks();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].rfind("market://search?q=pub:", 0), 0u) << links[0];
+    EXPECT_EQ(links[1].rfind("market://details?id=", 0), 0u) << links[1];
+    EXPECT_EQ(count("MoreApps"), 1);
+    EXPECT_EQ(count("RateUs"), 1);
+    expectMenuState();
+    EXPECT_EQ(scene(), "MainMenu");
+}
+
+TEST_F(MainMenuScreen, TheHangarButtonOpensTheHangar) {
+    tap("/Canvas/MainMenu/HangarButton");
+    step();
+    EXPECT_EQ(scene(), "Hangar");
+}
+
+TEST_F(MainMenuScreen, TheSettingsStepThroughTheirStoredValues) {
+    tap("/Canvas/MainMenu/SettingsButton");
+    EXPECT_TRUE(active("/Canvas/SettingsPanel"));
+    const std::string cap = std::string(kSettings) + "/FrameRateCap/Choice";
+    EXPECT_EQ(text(cap + "/Label"), "None");
+    struct Step { int stored; const char* shown; };
+    for (Step s : {Step{30, "30 fps"}, Step{60, "60 fps"}, Step{120, "120 fps"}, Step{144, "144 fps"}, Step{0, "None"}}) {
+        tap(cap);
+        EXPECT_EQ(stored(SettingsKeys::FpsCap), s.stored);
+        EXPECT_EQ(text(cap + "/Label"), s.shown);
+    }
+    const std::string full = std::string(kSettings) + "/Fullscreen/Choice";
+    EXPECT_EQ(text(full + "/Label"), "Off");
+    tap(full);
+    EXPECT_EQ(stored(SettingsKeys::Fullscreen), 1);
+    EXPECT_EQ(text(full + "/Label"), "On");
+    tap("/Canvas/SettingsPanel/Box/CloseButton");
+    expectMenuState();
+
+    // A value written by hand that the list does not hold shows as itself and steps to the first choice.
+    engine::Prefs::setInt(SettingsKeys::FpsCap, 75);
+    load("MainMenu");
+    tap("/Canvas/MainMenu/SettingsButton");
+    EXPECT_EQ(text(cap + "/Label"), "75");
+    tap(cap);
+    EXPECT_EQ(stored(SettingsKeys::FpsCap), 0);
+    EXPECT_EQ(text(full + "/Label"), "On");
+}
+
+TEST_F(MainMenuScreen, TheVolumeSliderStoresAndAppliesTheMasterVolume) {
+    const std::string path = std::string(kSettings) + "/Volume/Slider";
+    tap("/Canvas/MainMenu/SettingsButton");
+    EXPECT_FLOAT_EQ(slider(path).value(), 1.0f);
+    slider(path).setValue(0.4f);
+    EXPECT_FLOAT_EQ(engine::Prefs::getFloat(SettingsKeys::Volume), 0.4f);
+    EXPECT_FLOAT_EQ(engine::Audio::volume(), 0.4f);
+    EXPECT_EQ(text(std::string(kSettings) + "/Volume/Value"), "40%");
+    engine::Audio::setVolume(1);
+    load("MainMenu");
+    tap("/Canvas/MainMenu/SettingsButton");
+    EXPECT_FLOAT_EQ(slider(path).value(), 0.4f);
+    EXPECT_FLOAT_EQ(engine::Audio::volume(), 0.4f);
+}
+
+TEST_F(MainMenuScreen, TheMenuCarriesTheAdFacade) {
+    PlomaraAds* ads = PlomaraAds::Instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->gameObject()->name(), "Ads");
+}
+
+TEST_F(MainMenuScreen, EscapeClosesTheSettingsAndAnswersNo) {
+    tap("/Canvas/MainMenu/SettingsButton");
+    engine::Input::pushKeyDown(engine::KeyCode::Escape);
+    step();
+    engine::Input::pushKeyUp(engine::KeyCode::Escape);
+    step();
+    expectMenuState();
+    tap("/Canvas/MainMenu/ExitButton");
+    engine::Input::pushKeyDown(engine::KeyCode::Escape);
+    step();
+    expectMenuState();
+    EXPECT_FALSE(engine::Application::quitRequested());
+}
