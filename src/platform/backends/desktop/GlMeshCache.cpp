@@ -10,6 +10,46 @@ GlMeshCache::~GlMeshCache() {
         glDeleteBuffers(1, &e.ebo);
         glDeleteVertexArrays(1, &e.vao);
     }
+    for (auto& [k, c] : coarse_) {
+        glDeleteBuffers(1, &c.entry.vbo);
+        glDeleteBuffers(1, &c.entry.ebo);
+        glDeleteVertexArrays(1, &c.entry.vao);
+    }
+}
+
+GlMeshCache::Buffers GlMeshCache::coarse(const Mesh& mesh, int segments) {
+    const PrimitiveType kind = mesh.primitive();
+    if (kind != PrimitiveType::Sphere && kind != PrimitiveType::Capsule && kind != PrimitiveType::Cylinder)
+        return get(mesh);
+    auto it = coarse_.find({kind, segments});
+    if (it == coarse_.end()) {
+        Coarse c;
+        Mesh full, low;
+        full.generate(kind);
+        low.generate(kind, segments);
+        // Each triangle gets its own corners, lit by the direction of its middle: a faceted model takes one
+        // corner's light for a whole facet, and on a coarse mesh a shared corner's normal is far off the facet's.
+        Mesh facets;
+        for (std::size_t t = 0; t + 2 < low.indices.size(); t += 3) {
+            const std::uint32_t* tri = &low.indices[t];
+            Vec3 n = (low.normals[tri[0]] + low.normals[tri[1]] + low.normals[tri[2]]).normalized();
+            for (int k = 0; k < 3; ++k) {
+                facets.indices.push_back(static_cast<std::uint32_t>(facets.positions.size()));
+                facets.positions.push_back(low.positions[tri[k]]);
+                facets.normals.push_back(n);
+                facets.uvs.push_back(low.uvs[tri[k]]);
+            }
+        }
+        low = std::move(facets);
+        c.fullVertices = full.positions.size();
+        c.fullIndices = full.indices.size();
+        upload(c.entry, low);
+        it = coarse_.emplace(std::make_pair(kind, segments), std::move(c)).first;
+    }
+    // A mesh whose vertex lists were replaced is no longer the primitive it was made as.
+    if (mesh.positions.size() != it->second.fullVertices || mesh.indices.size() != it->second.fullIndices)
+        return get(mesh);
+    return buffersOf(it->second.entry);
 }
 
 void GlMeshCache::upload(Entry& e, const Mesh& mesh) {
@@ -68,7 +108,7 @@ GlMeshCache::Buffers GlMeshCache::get(const Mesh& mesh) {
                it->second.indices != mesh.indices.size()) {
         upload(it->second, mesh);
     }
-    return {it->second.vao, it->second.indexCount, it->second.centre, it->second.radius};
+    return buffersOf(it->second);
 }
 
 void GlMeshCache::prune() {
