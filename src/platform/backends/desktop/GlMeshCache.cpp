@@ -1,5 +1,6 @@
 #include "platform/backends/desktop/GlMeshCache.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,51 @@ GlMeshCache::~GlMeshCache() {
     }
 }
 
+namespace {
+
+// Faceted shading takes a whole triangle's light from its last corner, and on a coarse mesh a shared corner's
+// normal is far off the facet's. So each triangle gets a last corner of its own (shared only with the other
+// half of its flat quad), turned to the facet's middle; a corner is copied where none is free. The other
+// corners keep their normals for the smooth lamp light.
+void facetLight(Mesh& m) {
+    const std::size_t originalVertices = m.positions.size();
+    std::vector<int> owner(originalVertices, -1);  // the triangle whose last corner it is
+    std::vector<Vec3> sum(originalVertices, Vec3{});
+    auto faceOf = [&](std::size_t t) {
+        const std::uint32_t* v = &m.indices[t];
+        return cross(m.positions[v[1]] - m.positions[v[0]], m.positions[v[2]] - m.positions[v[0]]).normalized();
+    };
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        std::uint32_t* v = &m.indices[t];
+        const Vec3 middle = m.normals[v[0]] + m.normals[v[1]] + m.normals[v[2]];
+        const Vec3 face = faceOf(t);
+        int pick = -1;
+        for (int k = 0; k < 3 && pick < 0; ++k)
+            if (v[k] < originalVertices && owner[v[k]] < 0) pick = k;
+        for (int k = 0; k < 3 && pick < 0; ++k)
+            if (v[k] < originalVertices && dot(faceOf(static_cast<std::size_t>(owner[v[k]])), face) > 0.9999f) pick = k;
+        std::uint32_t corner;
+        if (pick < 0) {
+            corner = static_cast<std::uint32_t>(m.positions.size());
+            m.positions.push_back(m.positions[v[0]]);
+            m.normals.push_back(middle.normalized());
+            m.uvs.push_back(m.uvs[v[0]]);
+            pick = 0;
+            v[0] = corner;
+        } else {
+            corner = v[pick];
+            if (owner[corner] < 0) owner[corner] = static_cast<int>(t);
+            sum[corner] = sum[corner] + middle;
+        }
+        // Rotating the corners keeps the winding.
+        std::rotate(v, v + (pick + 1) % 3, v + 3);
+    }
+    for (std::size_t i = 0; i < originalVertices; ++i)
+        if (owner[i] >= 0) m.normals[i] = sum[i].normalized();
+}
+
+}  // namespace
+
 GlMeshCache::Buffers GlMeshCache::coarse(const Mesh& mesh, int segments) {
     const PrimitiveType kind = mesh.primitive();
     if (kind != PrimitiveType::Sphere && kind != PrimitiveType::Capsule && kind != PrimitiveType::Cylinder)
@@ -27,20 +73,7 @@ GlMeshCache::Buffers GlMeshCache::coarse(const Mesh& mesh, int segments) {
         Mesh full, low;
         full.generate(kind);
         low.generate(kind, segments);
-        // Each triangle gets its own corners, lit by the direction of its middle: a faceted model takes one
-        // corner's light for a whole facet, and on a coarse mesh a shared corner's normal is far off the facet's.
-        Mesh facets;
-        for (std::size_t t = 0; t + 2 < low.indices.size(); t += 3) {
-            const std::uint32_t* tri = &low.indices[t];
-            Vec3 n = (low.normals[tri[0]] + low.normals[tri[1]] + low.normals[tri[2]]).normalized();
-            for (int k = 0; k < 3; ++k) {
-                facets.indices.push_back(static_cast<std::uint32_t>(facets.positions.size()));
-                facets.positions.push_back(low.positions[tri[k]]);
-                facets.normals.push_back(n);
-                facets.uvs.push_back(low.uvs[tri[k]]);
-            }
-        }
-        low = std::move(facets);
+        facetLight(low);
         c.fullVertices = full.positions.size();
         c.fullIndices = full.indices.size();
         upload(c.entry, low);

@@ -30,8 +30,8 @@ public:
 
     // Empty buffers (indexCount 0) for a mesh without triangles.
     Buffers get(const Mesh& mesh);
-    // A coarser copy with `segments` facets around (Mesh::generate), shaded per facet, when the mesh is a round
-    // built-in primitive as generated; any other mesh as it is.
+    // A coarser copy with `segments` facets around (Mesh::generate), each facet lit by its middle, when the mesh
+    // is a round built-in primitive as generated; any other mesh as it is.
     Buffers coarse(const Mesh& mesh, int segments);
     void prune();
 
