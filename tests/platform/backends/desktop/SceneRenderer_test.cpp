@@ -205,3 +205,24 @@ TEST(SceneRenderer, ADistantRoundModelIsDrawnCoarserButStillWhereAndAsLargeAsItI
     EXPECT_TRUE(greenish(rig.at(centre.x + radius - 1.5f, centre.y)));
     EXPECT_FALSE(greenish(rig.at(centre.x + radius + 1.5f, centre.y)));
 }
+
+TEST(SceneRenderer, ASceneFileSetsItsSkyAmbientAndFog) {
+    DesktopRig rig("");
+    engine::ContentLoader loader(kContent);
+    rig.world.buildList().add("Evening", [&](engine::Scene& s, std::string& e) {
+        return loader.loadSceneText(s, R"({"objects": [
+            {"name": "Camera", "components": [{"type": "Camera", "fields": {"clearFlags": "Skybox"}}]},
+            {"name": "Settings", "components": [{"type": "SceneRenderSettings", "fields": {
+                "skybox": {"material": "materials/Red.json"}, "ambientLight": "#336699", "fog": true,
+                "fogColor": "#00ff00", "fogStartDistance": 5, "fogEndDistance": 50}}]}]})",
+                                    "Evening.json", e);
+    });
+    ASSERT_TRUE(rig.world.loadNow(rig.world.buildList().indexOf("Evening"))) << rig.world.lastLoadError();
+    ASSERT_NE(RenderSettings::skybox(), nullptr);
+    EXPECT_NEAR(RenderSettings::ambientLight().g, 0.4f, 1e-3f);
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 50);
+    rig.frames();
+    Rgb top = rig.at(320, 350);  // the sky takes the sky material's colour
+    EXPECT_TRUE(reddish(top)) << top.r << " " << top.g << " " << top.b;
+}

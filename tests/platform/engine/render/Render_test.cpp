@@ -11,6 +11,7 @@
 #include "platform/engine/render/MeshFilter.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/SceneRenderSettings.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/ui/UiTestSupport.h"
@@ -200,4 +201,27 @@ TEST_F(RenderTest, TheSkyMaterialIsASettingThatForgetsDestroyedMaterials) {
     EXPECT_FALSE(light->isActiveAndEnabled());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(RenderTest, SceneRenderSettingsHandTheirSkyAmbientAndFogToTheRendererWhenTheyWake) {
+    auto* evening = Assets::create<Material>("Evening");
+    GameObject* go = world.createObject("Settings");
+    go->setActive(false);
+    auto* s = go->addComponent<SceneRenderSettings>();
+    s->skybox = Ref<Material>(evening);
+    s->ambientLight = {0.2f, 0.4f, 0.6f, 1};
+    s->fog = true;
+    s->fogColor = {1, 0, 0, 1};
+    s->fogStartDistance = 5;
+    s->fogEndDistance = 50;
+    EXPECT_EQ(RenderSettings::skybox(), nullptr);  // not before it wakes
+    go->setActive(true);
+    EXPECT_EQ(RenderSettings::skybox(), evening);
+    EXPECT_NEAR(RenderSettings::ambientLight().g, 0.4f, 1e-5f);
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_NEAR(RenderSettings::fogColor().r, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance(), 5);
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 50);
+}
 }  // namespace
