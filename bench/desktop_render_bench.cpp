@@ -54,6 +54,7 @@ void BM_RenderFrame(benchmark::State& state) {
         glFinish();
     }
     state.counters["draws"] = backend.sceneRenderer().lastDrawCount();
+    state.counters["draw_calls"] = backend.sceneRenderer().lastBatchCount();
     state.counters["ui_draw_calls"] = backend.uiRenderer().lastDrawCalls();
     state.SetLabel(std::string("LP_NUM_THREADS=") + ::getenv("LP_NUM_THREADS"));
 }

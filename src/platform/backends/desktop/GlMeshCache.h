@@ -3,6 +3,8 @@
 // again when a mesh's vertex data is replaced. Keyed by weak handle like the texture cache.
 
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <unordered_map>
 
 #include "platform/backends/desktop/GlHeaders.h"
@@ -28,6 +30,9 @@ public:
 
     // Empty buffers (indexCount 0) for a mesh without triangles.
     Buffers get(const Mesh& mesh);
+    // A coarser copy with `segments` facets around (Mesh::generate), each facet lit by its middle, when the mesh
+    // is a round built-in primitive as generated; any other mesh as it is.
+    Buffers coarse(const Mesh& mesh, int segments);
     void prune();
 
 private:
@@ -43,7 +48,13 @@ private:
         std::size_t indices = 0;
     };
     void upload(Entry& e, const Mesh& mesh);
+    static Buffers buffersOf(const Entry& e) { return {e.vao, e.indexCount, e.centre, e.radius}; }
     std::unordered_map<const WeakBlock*, Entry> entries_;
+    struct Coarse {
+        Entry entry;
+        std::size_t fullVertices = 0, fullIndices = 0;  // the full-detail primitive's counts
+    };
+    std::map<std::pair<PrimitiveType, int>, Coarse> coarse_;
 };
 
 }  // namespace engine

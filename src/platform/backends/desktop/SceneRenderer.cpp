@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
@@ -27,9 +28,11 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: models of one mesh and material go to the rasteriser in one draw.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uUvRect;
 uniform int uMode;  // 0 lit and faceted, 1 lit and smooth, 2 unlit
 uniform vec3 uCamPos;
@@ -42,17 +45,19 @@ uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec2 uFogRange;
+flat out vec4 vColor;
 flat out vec3 vLightFlat;
 out vec3 vLight;
 out vec3 vPoints;
 out float vFog;
 out vec2 vUv;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vColor = iColor;
     vec3 light = vec3(1.0);
     vec3 points = vec3(0.0);
     if (uMode != 2) {
-        vec3 n = normalize(uNormalMat * aNormal);
+        vec3 n = normalize(iNormalMat * aNormal);
         light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         for (int i = 0; i < uDirCount; ++i) light += uDirColor[i] * max(dot(n, -uDirDir[i]), 0.0);
         for (int i = 0; i < uPointCount; ++i) {
@@ -77,21 +82,21 @@ void main() {
 // Compiled twice: with TEXTURED for materials with a main texture, without for plain colours (most of the
 // game's models), which then never sample at all.
 const char* kLitFragment = R"(
+flat in vec4 vColor;
 flat in vec3 vLightFlat;
 in vec3 vLight;
 in vec3 vPoints;
 in float vFog;
 in vec2 vUv;
-uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uMode;
 uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
 #ifdef TEXTURED
-    vec4 albedo = uColor * texture(uTex, vUv);
+    vec4 albedo = vColor * texture(uTex, vUv);
 #else
-    vec4 albedo = uColor;
+    vec4 albedo = vColor;
 #endif
     vec3 col = albedo.rgb * ((uMode == 0 ? vLightFlat : vLight) + vPoints);
     oColor = vec4(mix(uFogColor, col, vFog), albedo.a);
@@ -169,6 +174,17 @@ Color mixColor(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// Level of detail for the round primitives: the fewest facets around whose outline stays within
+// kOutlineError pixels of the true circle at the model's size on screen (the full 24 facets do so up to
+// about 90 pixels' radius). 0: keep the mesh as it is.
+constexpr float kOutlineError = 0.75f;
+int segmentsFor(float pixelRadius, bool inFront) {
+    if (!inFront) return 0;
+    for (int n : {6, 8, 12, 16})
+        if (pixelRadius * (1.0f - std::cos(3.14159265f / static_cast<float>(n))) <= kOutlineError) return n;
+    return 0;
+}
+
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 float maxScale(const gl::Mat4& m) {
@@ -202,13 +218,30 @@ struct SceneRenderer::Draw {
     int sortingOrder = 0;
     Vec3 centre;  // world bounding sphere
     float radius = 0;
+    unsigned lightMask = 0;  // the point lights that reach it
+
+    // Draws that can go to the rasteriser as instances of one draw call.
+    bool sameBatch(const Draw& o) const {
+        return buffers.vao == o.buffers.vao && buffers.indexCount == o.buffers.indexCount && textured == o.textured &&
+               texture == o.texture && mode == o.mode && cull == o.cull && lightMask == o.lightMask &&
+               std::equal(uvRect, uvRect + 4, o.uvRect);
+    }
 };
+
+struct SceneRenderer::Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+
+SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
     if (discVbo_) glDeleteBuffers(1, &discVbo_);
     if (discVao_) glDeleteVertexArrays(1, &discVao_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
@@ -227,6 +260,7 @@ bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
             float y0 = -1 + 2.0f * j / kSkyCells, y1 = -1 + 2.0f * (j + 1) / kSkyCells;
             grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
         }
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &skyVbo_);
     glBindVertexArray(emptyVao_);
@@ -249,6 +283,7 @@ bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
 
 void SceneRenderer::render(World& world, int width, int height) {
     lastDraws_ = 0;
+    lastBatches_ = 0;
     glViewport(0, 0, width, height);
     std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) {
@@ -347,7 +382,10 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         };
         return !(outside(c.x, tanX) || outside(-c.x, tanX) || outside(c.y, tanY) || outside(-c.y, tanY));
     };
-    std::vector<Draw> opaque, transparent;
+    std::vector<Draw>& opaque = opaque_;
+    std::vector<Draw>& transparent = transparent_;
+    opaque.clear();
+    transparent.clear();
     for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
         if (!mr->isActiveAndEnabled()) continue;
         auto* mf = mr->gameObject()->getComponent<MeshFilter>();
@@ -365,6 +403,15 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         d.texture = textures_->get(main);
         const std::string shader = m ? m->shader : std::string();
         d.mode = shader.rfind("Unlit", 0) == 0 ? 2 : contains(shader, "Smooth") ? 1 : 0;
+        // Smoothly shaded models keep their full mesh: the coarse ones are shaded per facet.
+        if (int segments = d.mode == 1 ? 0
+                                       : segmentsFor(d.radius / (std::max(d.distance, 1e-3f) * tanY) * height * 0.5f,
+                                                     d.distance > d.radius);
+            segments > 0) {
+            GlMeshCache::Buffers low = meshes_.coarse(*mesh, segments);
+            d.buffers.vao = low.vao;
+            d.buffers.indexCount = low.indexCount;
+        }
         bool blended = d.color.a < 0.999f || contains(shader, "Transparent") || contains(shader, "Fade");
         (blended ? transparent : opaque).push_back(d);
     }
@@ -434,12 +481,11 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     glActiveTexture(GL_TEXTURE0);
 
     struct Locations {
-        GLint model, normal, color, mode, uv, pointCount, pointPos, pointColor;
+        GLint mode, uv, pointCount, pointPos, pointColor;
         unsigned lightMask;  // the point lights last given to this program
     };
     auto locationsOf = [](GlProgram& p) {
-        return Locations{p.uniform("uModel"), p.uniform("uNormalMat"), p.uniform("uColor"), p.uniform("uMode"),
-                         p.uniform("uUvRect"), p.uniform("uPointCount"), p.uniform("uPointPos"),
+        return Locations{p.uniform("uMode"), p.uniform("uUvRect"), p.uniform("uPointCount"), p.uniform("uPointPos"),
                          p.uniform("uPointColor"), 0u};
     };
     Locations plainLoc = locationsOf(lit_), texturedLoc = locationsOf(litTextured_);
@@ -453,13 +499,61 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         }
         return mask;
     };
+    for (Draw& d : opaque) d.lightMask = lightsFor(d);
+    for (Draw& d : transparent) d.lightMask = lightsFor(d);
+
+    // Front to back (the rasteriser skips hidden fragments early), as batches of alike draws: the plain
+    // colours first, then the textured; each batch where its nearest member is.
+    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+        if (a.textured != b.textured) return a.textured < b.textured;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.buffers.vao != b.buffers.vao) return a.buffers.vao < b.buffers.vao;
+        if (a.mode != b.mode) return a.mode < b.mode;
+        if (a.cull != b.cull) return a.cull < b.cull;
+        if (a.lightMask != b.lightMask) return a.lightMask < b.lightMask;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
+    });
+    // One upload of every instance this camera draws; batches are runs of it.
+    instances_.clear();
+    std::vector<Batch>& opaqueBatches = opaqueBatches_;
+    std::vector<Batch>& transparentBatches = transparentBatches_;
+    auto batch = [&](const std::vector<Draw>& draws, std::vector<Batch>& out) {
+        out.clear();
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const Draw& d = draws[i];
+            if (out.empty() || !draws[out.back().first].sameBatch(d))
+                out.push_back({i, static_cast<int>(instances_.size()), 0});
+            ++out.back().count;
+            Instance inst;
+            std::copy_n(d.model.m, 16, inst.model);
+            d.model.normalMatrix(inst.normal);
+            inst.color[0] = d.color.r;
+            inst.color[1] = d.color.g;
+            inst.color[2] = d.color.b;
+            inst.color[3] = d.color.a;
+            instances_.push_back(inst);
+        }
+    };
+    batch(opaque, opaqueBatches);
+    batch(transparent, transparentBatches);
+    std::stable_sort(opaqueBatches.begin(), opaqueBatches.end(), [&](const Batch& a, const Batch& b) {
+        const Draw &da = opaque[a.first], &db = opaque[b.first];
+        return da.textured != db.textured ? da.textured < db.textured : da.distance < db.distance;
+    });
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                 GL_STREAM_DRAW);
+
     GlProgram* bound = nullptr;
-    GLuint boundTexture = 0, boundVao = 0;
-    auto issue = [&](const Draw& d) {
+    GLuint boundTexture = 0;
+    auto issue = [&](const Draw& d, const Batch& b) {
         GlProgram* want = d.textured ? &litTextured_ : &lit_;
         if (want != bound) (bound = want)->use();
         Locations& loc = d.textured ? texturedLoc : plainLoc;
-        if (unsigned mask = lightsFor(d); mask != loc.lightMask) {
+        if (unsigned mask = d.lightMask; mask != loc.lightMask) {
             float pos[kMaxPoint * 4], col[kMaxPoint * 3];
             int n = 0;
             for (int i = 0; i < pointCount; ++i)
@@ -475,21 +569,29 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
             }
             loc.lightMask = mask;
         }
-        glUniformMatrix4fv(loc.model, 1, GL_FALSE, d.model.m);
-        float nm[9];
-        d.model.normalMatrix(nm);
-        glUniformMatrix3fv(loc.normal, 1, GL_FALSE, nm);
-        glUniform4f(loc.color, d.color.r, d.color.g, d.color.b, d.color.a);
         glUniform1i(loc.mode, d.mode);
         glUniform4fv(loc.uv, 1, d.uvRect);
         if (d.textured && d.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = d.texture);
-        if (d.buffers.vao != boundVao) glBindVertexArray(boundVao = d.buffers.vao);
+        // The mesh's vertex array, its instance attributes pointed at this batch's run of the upload.
+        glBindVertexArray(d.buffers.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const GLsizei stride = sizeof(Instance);
+        auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(static_cast<std::size_t>(b.firstInstance) * stride + offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+        attribute(10, 4, offsetof(Instance, color));
         if (d.cull)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        glDrawElements(GL_TRIANGLES, d.buffers.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++lastDraws_;
+        glDrawElementsInstanced(GL_TRIANGLES, d.buffers.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        lastDraws_ += b.count;
+        ++lastBatches_;
     };
 
     glEnable(GL_DEPTH_TEST);
@@ -499,12 +601,7 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     // Triangles wind so that their front faces turn clockwise on the screen (see GlMath.h on handedness).
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    // Front to back: the rasteriser skips hidden fragments early.
-    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
-        if (a.textured != b.textured) return a.textured < b.textured;
-        return a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
-    });
-    for (const Draw& d : opaque) issue(d);
+    for (const Batch& b : opaqueBatches) issue(opaque[b.first], b);
 
     drawShadows(world, viewProj);
     // The sky goes in after the opaque models, at the far plane, so only the pixels they left are shaded.
@@ -533,14 +630,11 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     }
 
     bound = nullptr;
-    glBindVertexArray(boundVao = 0);
+    glBindVertexArray(0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
-        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
-    });
-    for (const Draw& d : transparent) issue(d);
+    for (const Batch& b : transparentBatches) issue(transparent[b.first], b);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 // facet), which gives primitive models their low-poly look; a material whose shader name contains "Smooth" is
 // shaded smoothly, one whose name starts with "Unlit" takes no light.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ class World;
 
 class SceneRenderer {
 public:
-    SceneRenderer() = default;
+    SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -38,10 +39,18 @@ public:
 
     // Draws made in the last frame (meshes and sprites after culling), for tests and the benchmark.
     int lastDrawCount() const { return lastDraws_; }
+    // GL draw calls they took: alike models (mesh, material, lights) are drawn as instances of one.
+    int lastBatchCount() const { return lastBatches_; }
 
 private:
     struct Draw;
+    struct Instance;
     struct FrameLights;
+    struct Batch {
+        std::size_t first;  // index of its first draw
+        int firstInstance;
+        int count;
+    };
     void drawCamera(World& world, Camera& cam, int width, int height, const FrameLights& lights);
     void drawShadows(World& world, const gl::Mat4& viewProj);
 
@@ -50,7 +59,13 @@ private:
     GlProgram lit_, litTextured_, sky_, panorama_, disc_;
     GLuint emptyVao_ = 0, skyVbo_ = 0;
     GLuint discVao_ = 0, discVbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    // Kept between frames so that a frame allocates nothing once the scene has settled.
+    std::vector<Draw> opaque_, transparent_;
+    std::vector<Instance> instances_;
+    std::vector<Batch> opaqueBatches_, transparentBatches_;
     int lastDraws_ = 0;
+    int lastBatches_ = 0;
     long long frames_ = 0;
 };
 

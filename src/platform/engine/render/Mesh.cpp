@@ -11,10 +11,11 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr int kLongitude = 24;
-constexpr int kLatitude = 16;  // even, so a capsule's equator ring exists
 
 struct Builder {
     Mesh& m;
+    int longitude = kLongitude;
+    int latitude = kLongitude * 2 / 3;  // even, so a capsule's equator ring exists
     std::uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
         m.positions.push_back(p);
         m.normals.push_back(n);
@@ -77,19 +78,19 @@ void rings(Builder& b, float radius, const std::vector<std::pair<int, float>>& r
     int r = 0;
     const int ringCount = static_cast<int>(ringList.size());
     for (auto [lat, shift] : ringList) {
-        float theta = kPi * static_cast<float>(lat) / kLatitude;
+        float theta = kPi * static_cast<float>(lat) / b.latitude;
         start.push_back(static_cast<std::uint32_t>(b.m.positions.size()));
-        for (int i = 0; i <= kLongitude; ++i) {
-            float phi = 2 * kPi * static_cast<float>(i) / kLongitude;
+        for (int i = 0; i <= b.longitude; ++i) {
+            float phi = 2 * kPi * static_cast<float>(i) / b.longitude;
             Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
             Vec3 p = n * radius + Vec3{0, shift, 0};
             float v = totalHeight > 0 ? 0.5f + p.y / totalHeight : 1.0f - static_cast<float>(r) / (ringCount - 1);
-            b.vertex(p, n, {static_cast<float>(i) / kLongitude, v});
+            b.vertex(p, n, {static_cast<float>(i) / b.longitude, v});
         }
         ++r;
     }
     for (int k = 0; k + 1 < ringCount; ++k)
-        for (int i = 0; i < kLongitude; ++i) {
+        for (int i = 0; i < b.longitude; ++i) {
             std::uint32_t a = start[k] + i, c = start[k + 1] + i;
             Vec3 mid = (b.m.normals[a] + b.m.normals[a + 1] + b.m.normals[c] + b.m.normals[c + 1]) * 0.25f;
             b.quad(a, a + 1, c + 1, c, mid);
@@ -98,28 +99,28 @@ void rings(Builder& b, float radius, const std::vector<std::pair<int, float>>& r
 
 void sphere(Builder& b) {
     std::vector<std::pair<int, float>> list;
-    for (int lat = 0; lat <= kLatitude; ++lat) list.emplace_back(lat, 0.0f);
+    for (int lat = 0; lat <= b.latitude; ++lat) list.emplace_back(lat, 0.0f);
     rings(b, 0.5f, list, 1.0f);
 }
 
 void capsule(Builder& b) {
     std::vector<std::pair<int, float>> list;
-    for (int lat = 0; lat <= kLatitude / 2; ++lat) list.emplace_back(lat, 0.5f);
-    for (int lat = kLatitude / 2; lat <= kLatitude; ++lat) list.emplace_back(lat, -0.5f);
+    for (int lat = 0; lat <= b.latitude / 2; ++lat) list.emplace_back(lat, 0.5f);
+    for (int lat = b.latitude / 2; lat <= b.latitude; ++lat) list.emplace_back(lat, -0.5f);
     rings(b, 0.5f, list, 2.0f);
 }
 
 void cylinder(Builder& b) {
     const float r = 0.5f, h = 1.0f;
     std::uint32_t side = static_cast<std::uint32_t>(b.m.positions.size());
-    for (int i = 0; i <= kLongitude; ++i) {
-        float phi = 2 * kPi * static_cast<float>(i) / kLongitude;
+    for (int i = 0; i <= b.longitude; ++i) {
+        float phi = 2 * kPi * static_cast<float>(i) / b.longitude;
         Vec3 n{std::cos(phi), 0, std::sin(phi)};
-        float u = static_cast<float>(i) / kLongitude;
+        float u = static_cast<float>(i) / b.longitude;
         b.vertex(n * r + Vec3{0, h, 0}, n, {u, 1});
         b.vertex(n * r - Vec3{0, h, 0}, n, {u, 0});
     }
-    for (int i = 0; i < kLongitude; ++i) {
+    for (int i = 0; i < b.longitude; ++i) {
         std::uint32_t t0 = side + 2 * i, b0 = t0 + 1, t1 = t0 + 2, b1 = t0 + 3;
         Vec3 out = (b.m.normals[t0] + b.m.normals[t1]) * 0.5f;
         b.quad(t0, t1, b1, b0, out);
@@ -128,12 +129,12 @@ void cylinder(Builder& b) {
         Vec3 n{0, sign, 0};
         std::uint32_t centre = b.vertex({0, sign * h, 0}, n, {0.5f, 0.5f});
         std::uint32_t first = static_cast<std::uint32_t>(b.m.positions.size());
-        for (int i = 0; i <= kLongitude; ++i) {
-            float phi = 2 * kPi * static_cast<float>(i) / kLongitude;
+        for (int i = 0; i <= b.longitude; ++i) {
+            float phi = 2 * kPi * static_cast<float>(i) / b.longitude;
             b.vertex({std::cos(phi) * r, sign * h, std::sin(phi) * r}, n,
                      {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
         }
-        for (int i = 0; i < kLongitude; ++i) b.triangle(centre, first + i, first + i + 1, n);
+        for (int i = 0; i < b.longitude; ++i) b.triangle(centre, first + i, first + i + 1, n);
     }
 }
 
@@ -144,13 +145,17 @@ const char* Mesh::primitiveName(PrimitiveType kind) {
     return n ? n->c_str() : "None";
 }
 
-void Mesh::generate(PrimitiveType kind) {
+void Mesh::generate(PrimitiveType kind) { generate(kind, kLongitude); }
+
+void Mesh::generate(PrimitiveType kind, int segments) {
     positions.clear();
     normals.clear();
     uvs.clear();
     indices.clear();
     primitive_ = kind;
     Builder b{*this};
+    b.longitude = std::max(segments, 4);
+    b.latitude = std::max(2, (b.longitude * 2 + 5) / 6 * 2);  // about two thirds, even
     switch (kind) {
         case PrimitiveType::None: break;
         case PrimitiveType::Cube: cube(b); break;

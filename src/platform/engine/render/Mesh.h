@@ -23,6 +23,9 @@ public:
     PrimitiveType primitive() const { return primitive_; }
     // Replaces the vertex data with that primitive's (None: empty).
     void generate(PrimitiveType kind);
+    // The same primitive, same size, with `segments` facets around the round ones (Sphere, Capsule, Cylinder;
+    // 24 by default) and about two thirds as many from pole to pole: coarser copies for small, distant models.
+    void generate(PrimitiveType kind, int segments);
     // The shared built-in mesh of that kind, named "Cube", "Plane", ... (created on first use).
     static Mesh* builtin(PrimitiveType kind);
     static const char* primitiveName(PrimitiveType kind);

@@ -2,6 +2,10 @@
 // its material's colour, lit, fogged and grounded as the scene says.
 #include "platform/backends/desktop/SceneRenderer.h"
 
+#include "platform/backends/desktop/GlMeshCache.h"
+#include "platform/engine/core/Asset.h"
+#include "platform/engine/render/Mesh.h"
+
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -145,4 +149,80 @@ TEST(SceneRenderer, TheBusyMissionSceneDrawsAfterCulling) {
     rig.object("/Main Camera")->transform().setLocalEulerAngles({12, 180, 0});
     rig.frames();
     EXPECT_LT(rig.backend->sceneRenderer().lastDrawCount(), draws / 2);
+}
+
+TEST(SceneRenderer, AlikeModelsGoAsOneDrawYetEachKeepsItsPlaceAndColour) {
+    DesktopRig rig("Lit3D");
+    rig.object("/Lamp")->setActive(false);  // the same lights reach every cube
+    rig.frames();
+    const int draws = rig.backend->sceneRenderer().lastDrawCount();
+    const int calls = rig.backend->sceneRenderer().lastBatchCount();
+    // Three more cubes in a row above the red one, the middle one green.
+    engine::GameObject* red = rig.object("/RedCube");
+    auto* green = engine::Assets::create<engine::Material>("TestGreen");
+    green->color = {0.1f, 0.8f, 0.1f, 1};
+    const float xs[] = {-1.5f, 0, 1.5f};
+    for (float x : xs) {
+        engine::GameObject* copy = rig.world.instantiate(*red, {x, 3, 0}, engine::Quat::identity());
+        copy->transform().setLocalScale({0.8f, 0.8f, 0.8f});
+        if (x == 0) copy->getComponent<engine::MeshRenderer>()->setMaterial(green);
+    }
+    rig.frames();
+    EXPECT_EQ(rig.backend->sceneRenderer().lastDrawCount(), draws + 3);
+    EXPECT_EQ(rig.backend->sceneRenderer().lastBatchCount(), calls);
+    for (float x : xs) {
+        SCOPED_TRACE(x);
+        Rgb c = rig.at(onScreen({x, 3, -0.4f}));  // each copy's front face
+        EXPECT_TRUE(x == 0 ? greenish(c) : reddish(c)) << c.r << " " << c.g << " " << c.b;
+    }
+    Rgb between = rig.at(onScreen({0.75f, 3, -0.4f}));  // the sky shows between them
+    EXPECT_GT(between.b, between.r) << between.r << " " << between.g << " " << between.b;
+}
+
+TEST(SceneRenderer, ADistantRoundModelIsDrawnCoarserButStillWhereAndAsLargeAsItIs) {
+    DesktopRig rig("Lit3D");
+    engine::GlMeshCache cache;
+    engine::Mesh* sphere = engine::Mesh::builtin(engine::PrimitiveType::Sphere);
+    EXPECT_LT(cache.coarse(*sphere, 8).indexCount * 4, cache.get(*sphere).indexCount);
+    EXPECT_EQ(cache.coarse(*engine::Mesh::builtin(engine::PrimitiveType::Cube), 8).indexCount,
+              cache.get(*engine::Mesh::builtin(engine::PrimitiveType::Cube)).indexCount);
+    // A mesh whose triangles were replaced is drawn as it is.
+    auto* edited = engine::Assets::create<engine::Mesh>("EditedSphere");
+    edited->generate(engine::PrimitiveType::Sphere);
+    edited->indices.resize(edited->indices.size() / 2);
+    EXPECT_EQ(cache.coarse(*edited, 8).indexCount, cache.get(*edited).indexCount);
+
+    // A green ball far off: a few pixels across, its centre in its colour, its edge where it is.
+    engine::GameObject* ball = rig.world.instantiate(*rig.object("/GreenSphere"), {0, 1, 60}, engine::Quat::identity());
+    ball->transform().setLocalScale({3, 3, 3});
+    rig.object("/Lamp")->setActive(false);
+    rig.frames();
+    Vec2 centre = onScreen({0, 1, 60});
+    Rgb c = rig.at(centre);
+    EXPECT_TRUE(greenish(c)) << c.r << " " << c.g << " " << c.b;
+    const float radius = onScreen({1.5f, 1, 60}).x - centre.x;
+    ASSERT_GT(radius, 3) << centre.x << " " << centre.y;
+    EXPECT_TRUE(greenish(rig.at(centre.x + radius - 1.5f, centre.y)));
+    EXPECT_FALSE(greenish(rig.at(centre.x + radius + 1.5f, centre.y)));
+}
+
+TEST(SceneRenderer, ASceneFileSetsItsSkyAmbientAndFog) {
+    DesktopRig rig("");
+    engine::ContentLoader loader(kContent);
+    rig.world.buildList().add("Evening", [&](engine::Scene& s, std::string& e) {
+        return loader.loadSceneText(s, R"({"objects": [
+            {"name": "Camera", "components": [{"type": "Camera", "fields": {"clearFlags": "Skybox"}}]},
+            {"name": "Settings", "components": [{"type": "SceneRenderSettings", "fields": {
+                "skybox": {"material": "materials/Red.json"}, "ambientLight": "#336699", "fog": true,
+                "fogColor": "#00ff00", "fogStartDistance": 5, "fogEndDistance": 50}}]}]})",
+                                    "Evening.json", e);
+    });
+    ASSERT_TRUE(rig.world.loadNow(rig.world.buildList().indexOf("Evening"))) << rig.world.lastLoadError();
+    ASSERT_NE(RenderSettings::skybox(), nullptr);
+    EXPECT_NEAR(RenderSettings::ambientLight().g, 0.4f, 1e-3f);
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 50);
+    rig.frames();
+    Rgb top = rig.at(320, 350);  // the sky takes the sky material's colour
+    EXPECT_TRUE(reddish(top)) << top.r << " " << top.g << " " << top.b;
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/render/MeshFilter.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/SceneRenderSettings.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/ui/UiTestSupport.h"
@@ -35,12 +36,7 @@ TEST_F(RenderTest, PrimitiveMeshesHaveTheirSizesAndOutwardFacingTriangles) {
         {PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
         {PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Mesh::primitiveName(c.kind));
-        Mesh* m = Mesh::builtin(c.kind);
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->name(), Mesh::primitiveName(c.kind));
-        EXPECT_EQ(Mesh::builtin(c.kind), m);  // shared
+    auto check = [](const Mesh* m, const Case& c) {
         ASSERT_GT(m->triangleCount(), 0u);
         EXPECT_EQ(m->indices.size() % 3, 0u);
         EXPECT_EQ(m->normals.size(), m->vertexCount());
@@ -64,6 +60,29 @@ TEST_F(RenderTest, PrimitiveMeshesHaveTheirSizesAndOutwardFacingTriangles) {
             wrong += dot(face, m->normals[i0] + m->normals[i1] + m->normals[i2]) <= 0;
         }
         EXPECT_EQ(wrong, 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Mesh::primitiveName(c.kind));
+        Mesh* m = Mesh::builtin(c.kind);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->name(), Mesh::primitiveName(c.kind));
+        EXPECT_EQ(Mesh::builtin(c.kind), m);  // shared
+        check(m, c);
+        // Coarser copies (distant models) keep the size and the outward faces, with fewer triangles for the
+        // round ones.
+        for (int segments : {8, 12}) {
+            SCOPED_TRACE(segments);
+            Mesh coarse;
+            coarse.generate(c.kind, segments);
+            EXPECT_EQ(coarse.primitive(), c.kind);
+            check(&coarse, c);
+            const bool round =
+                c.kind == PrimitiveType::Sphere || c.kind == PrimitiveType::Capsule || c.kind == PrimitiveType::Cylinder;
+            if (round)
+                EXPECT_LE(coarse.triangleCount() * 2, m->triangleCount());
+            else
+                EXPECT_EQ(coarse.triangleCount(), m->triangleCount());
+        }
     }
     EXPECT_EQ(Mesh::builtin(PrimitiveType::Quad)->normals[0], (Vec3{0, 0, -1}));
     EXPECT_EQ(Mesh::builtin(PrimitiveType::Plane)->triangleCount(), 200u);
@@ -182,4 +201,27 @@ TEST_F(RenderTest, TheSkyMaterialIsASettingThatForgetsDestroyedMaterials) {
     EXPECT_FALSE(light->isActiveAndEnabled());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(RenderTest, SceneRenderSettingsHandTheirSkyAmbientAndFogToTheRendererWhenTheyWake) {
+    auto* evening = Assets::create<Material>("Evening");
+    GameObject* go = world.createObject("Settings");
+    go->setActive(false);
+    auto* s = go->addComponent<SceneRenderSettings>();
+    s->skybox = Ref<Material>(evening);
+    s->ambientLight = {0.2f, 0.4f, 0.6f, 1};
+    s->fog = true;
+    s->fogColor = {1, 0, 0, 1};
+    s->fogStartDistance = 5;
+    s->fogEndDistance = 50;
+    EXPECT_EQ(RenderSettings::skybox(), nullptr);  // not before it wakes
+    go->setActive(true);
+    EXPECT_EQ(RenderSettings::skybox(), evening);
+    EXPECT_NEAR(RenderSettings::ambientLight().g, 0.4f, 1e-5f);
+    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_NEAR(RenderSettings::fogColor().r, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance(), 5);
+    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), 50);
+}
 }  // namespace
