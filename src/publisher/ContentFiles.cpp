@@ -106,4 +106,22 @@ std::optional<std::string> ContentFiles::readEncipheredNow(const std::string& pa
     return AGameUtils::decipher(text);
 }
 
+std::string ContentFiles::platformAddress(const std::string& fileName) {
+    return engine::Application::isAndroid() ? webAddress(fileName) : address(fileName);
+}
+
+engine::Routine ContentFiles::readEnciphered(std::string platformAddress, std::function<void(std::string)> read) {
+    if (engine::Application::isAndroid()) {
+        auto request = engine::WebRequest::get(platformAddress);
+        co_await engine::waitFor(request);
+        if (!request->error().empty()) {
+            engine::Log::normal("filenotfound");
+            co_return;
+        }
+        read(AGameUtils::decipher(request->text()));
+    } else if (auto text = readEncipheredNow(platformAddress)) {
+        read(std::move(*text));
+    }
+}
+
 }  // namespace publisher

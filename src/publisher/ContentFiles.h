@@ -42,6 +42,12 @@ public:
 
     // An enciphered text file read at once from the plain path, deciphered; none when it cannot be read.
     static std::optional<std::string> readEncipheredNow(const std::string& path);
+    // Where a content text is read from on this platform: its web address on a phone, its plain path else.
+    static std::string platformAddress(const std::string& fileName);
+    // Reads the enciphered text at platformAddress the platform's way (a request on a phone, logging
+    // "filenotfound" when it fails; at once elsewhere, silently skipped when it cannot be read) and hands the
+    // deciphered text to `read`.
+    static engine::Routine readEnciphered(std::string platformAddress, std::function<void(std::string)> read);
 
     // A texture made from decoded image bytes, or null (with *error set) when they do not decode.
     static engine::Texture* textureFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,

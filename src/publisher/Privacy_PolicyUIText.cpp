@@ -1,12 +1,9 @@
 #include "publisher/Privacy_PolicyUIText.h"
 
-#include "platform/engine/app/Application.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/scenes/SceneManager.h"
-#include "platform/engine/web/WebRequest.h"
-#include "publisher/AGameUtils.h"
 #include "publisher/ContentFiles.h"
 
 using publisher::ContentFiles;
@@ -27,22 +24,11 @@ void Privacy_PolicyUIText::start() {
 }
 
 engine::Routine Privacy_PolicyUIText::loadPrivacyText() {
-    if (engine::Application::isAndroid()) {
-        filePath = ContentFiles::webAddress("UserContent.txt");
-        auto request = engine::WebRequest::get(filePath);
-        co_await engine::waitFor(request);
-        if (!request->error().empty()) {
-            engine::Log::normal("filenotfound");
-            co_return;
-        }
-        result = AGameUtils::decipher(request->text());
-    } else {
-        filePath = ContentFiles::address("UserContent.txt");
-        const auto text = ContentFiles::readEncipheredNow(filePath);
-        if (!text) co_return;
-        result = *text;
-    }
-    fill();
+    filePath = ContentFiles::platformAddress("UserContent.txt");
+    co_await startRoutine(ContentFiles::readEnciphered(filePath, [this](std::string text) {
+        result = std::move(text);
+        fill();
+    }));
 }
 
 void Privacy_PolicyUIText::fill() {
