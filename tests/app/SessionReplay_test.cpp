@@ -459,6 +459,8 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
     o.desktop.width = 640;
     o.desktop.height = 360;
     o.desktop.vsync = false;
+    // Paced like a player's window, so the paused stretch lasts real time on a fast, idle machine too.
+    o.desktop.fpsCap = 60;
     const int h = 360;
     engine::DesktopBackend desktop(o.desktop, TWINFORM_SOURCE_CONTENT_DIR, o.frames);
     ScriptedBackend scripted(desktop, {
