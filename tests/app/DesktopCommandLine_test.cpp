@@ -1,12 +1,9 @@
 // The window's side of the twinform program, run as a user would: screenshots on SDL's offscreen driver, the
 // window's options, starting at a named scene, and the one line said without a display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,25 +11,18 @@
 #include <string>
 
 #include "platform/engine/image/Image.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct ProgramRun {
-    int code;
-    std::string out;  // standard output and error together
-};
+using ProgramRun = testsupport::CommandResult;  // output: standard output and error together
 
 const std::string kContent = std::string(TWINFORM_FIXTURES_DIR) + "/desktop";
 
 ProgramRun run(const std::string& env, const std::string& args) {
     std::string cmd = "env " + env + " " + std::string(TWINFORM_BIN_DIR) + "/twinform " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::runShell(cmd);
 }
 
 // Mesa's GL driver is unloaded before a sanitizer build's leak check, so its allocations would show as leaks
@@ -65,8 +55,8 @@ TEST(DesktopCommandLine, AScreenshotRunSavesTheLastFrameAsPng) {
     fs::path png = dir / "ui.png";
     ProgramRun r = run(kOffscreen, "--data-dir " + dir.string() + " --content-dir " + kContent +
                                        " --scene CanvasUI --window 640x360 --screenshot " + png.string() + " --frames 3");
-    ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("Screenshot saved: " + png.string()), std::string::npos) << r.out;
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Screenshot saved: " + png.string()), std::string::npos) << r.output;
     engine::Image img = readPng(png);
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 360);
@@ -93,28 +83,28 @@ TEST(DesktopCommandLine, TheSceneOptionStartsAtThatSceneOfTheBuildList) {
     EXPECT_NE(first.pixels, ui.pixels);
     ProgramRun missing = run(kOffscreen, common + "--scene Nowhere");
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.out.find("No scene named \"Nowhere\" in the build list of"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.output.find("No scene named \"Nowhere\" in the build list of"), std::string::npos) << missing.output;
     fs::remove_all(dir);
 }
 
 TEST(DesktopCommandLine, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
     fs::path dir = scratch("nodisplay");
     ProgramRun r = run(kNoDisplay, "--data-dir " + dir.string() + " --content-dir " + kContent + " --frames 3");
-    EXPECT_EQ(r.code, 0) << r.out;
-    std::istringstream lines(r.out);
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::istringstream lines(r.output);
     std::string line;
     int said = 0, aboutDisplay = 0;
     while (std::getline(lines, line)) {
         said += line == "twinform: no display found; running headless.";
         aboutDisplay += line.find("display") != std::string::npos || line.find("XDG_RUNTIME_DIR") != std::string::npos;
     }
-    EXPECT_EQ(said, 1) << r.out;
-    EXPECT_EQ(aboutDisplay, 1) << r.out;
+    EXPECT_EQ(said, 1) << r.output;
+    EXPECT_EQ(aboutDisplay, 1) << r.output;
     // A screenshot cannot be taken headless: that is an error, not a silent success.
     ProgramRun shot = run(kNoDisplay, "--data-dir " + dir.string() + " --content-dir " + kContent +
                                           " --frames 2 --screenshot " + (dir / "x.png").string());
     EXPECT_EQ(shot.code, 1);
-    EXPECT_NE(shot.out.find("a screenshot needs a display"), std::string::npos) << shot.out;
+    EXPECT_NE(shot.output.find("a screenshot needs a display"), std::string::npos) << shot.output;
     EXPECT_FALSE(fs::exists(dir / "x.png"));
     fs::remove_all(dir);
 }
@@ -124,14 +114,14 @@ TEST(DesktopCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
     ProgramRun r = run(kOffscreen, "--data-dir " + dir.string() + " --content-dir " + kContent +
                                        " --window 320x180 --frames 1 --screenshot " + (dir / "no/such/folder/x.png").string());
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("Cannot save the screenshot"), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find("Cannot save the screenshot"), std::string::npos) << r.output;
     fs::remove_all(dir);
 }
 
 TEST(DesktopCommandLine, TheWindowsOptionsAreCheckedAndListedInTheHelp) {
     ProgramRun help = run("", "--help");
     for (const char* o : {"--fullscreen", "--window WxH", "--vsync on|off", "--fps-cap N", "--scene NAME", "--screenshot FILE"})
-        EXPECT_NE(help.out.find(o), std::string::npos) << o;
+        EXPECT_NE(help.output.find(o), std::string::npos) << o;
     struct Case {
         const char* args;
         const char* message;
@@ -144,7 +134,7 @@ TEST(DesktopCommandLine, TheWindowsOptionsAreCheckedAndListedInTheHelp) {
                    Case{"--scene", "--scene needs a scene name"}}) {
         ProgramRun r = run("", c.args);
         EXPECT_EQ(r.code, 2) << c.args;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
     }
 }
 
@@ -154,8 +144,8 @@ TEST(DesktopCommandLine, TheFrameRateCapSpacesTheFrames) {
     ProgramRun r = run(kOffscreen, "--data-dir " + dir.string() + " --content-dir " + kContent +
                                        " --scene CanvasUI --window 320x180 --vsync off --fps-cap 20 --frames 9");
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("Window 320x180 (offscreen"), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Window 320x180 (offscreen"), std::string::npos) << r.output;
     // Nine frames at twenty a second cannot take less than eight twentieths of a second.
     EXPECT_GE(seconds, 0.4);
     fs::remove_all(dir);

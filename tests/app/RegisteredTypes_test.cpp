@@ -2,11 +2,8 @@
 // refers to by name, so a link that leaves such a file out drops it silently; these tests compare what the
 // source registers with what the built twinform lists and with what this test program holds.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "app/RegisteredTypes.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -74,14 +72,10 @@ struct Listing {
 
 Listing listTypes() {
     const std::string cmd = std::string(TWINFORM_BIN_DIR) + "/twinform --list-types";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = ::pclose(p);
+    const testsupport::CommandResult run = testsupport::runShell(cmd);
     Listing l;
-    l.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream s(out);
+    l.code = run.code;
+    std::istringstream s(run.output);
     for (std::string line; std::getline(s, line);) l.lines.push_back(line);
     return l;
 }

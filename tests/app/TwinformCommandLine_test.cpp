@@ -1,33 +1,23 @@
 // The twinform program's command line, run as a user would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/Sanitizers.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct ProgramRun {
-    int code;
-    std::string output;
-};
+using ProgramRun = testsupport::CommandResult;
 
 // prefix: shell commands run before the program (ulimit ...).
 ProgramRun twinform(const std::string& args, const std::string& input = "", const std::string& prefix = "") {
     std::string cmd = "(" + prefix + "exec " + std::string(TWINFORM_BIN_DIR) + "/twinform " + args + ") 2>&1";
     if (!input.empty()) cmd = "printf '" + input + "' | " + cmd;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::runShell(cmd);
 }
 
 fs::path freshDir(const std::string& name) {
@@ -137,12 +127,7 @@ TEST(TwinformCommandLine, InstalledProgramRunsFromAnyFolder) {
     auto run = [&](const std::string& args, const std::string& input = "") {
         std::string cmd = "(" + program + args + ") 2>&1";
         if (!input.empty()) cmd = "printf '" + input + "' | " + cmd;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        const int status = ::pclose(p);
-        return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        return testsupport::runShell(cmd);
     };
     // The installed program holds every layer's registrations.
     ProgramRun statics = run("--script -", "expect value static BrevantAds.UR == \"\"\\n");

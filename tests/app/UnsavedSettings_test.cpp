@@ -9,11 +9,8 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +20,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -113,19 +111,11 @@ std::vector<Situation> situations() {
     };
 }
 
-struct ProgramRun {
-    int code;
-    std::string output;
-};
+using ProgramRun = testsupport::CommandResult;
 
 ProgramRun twinform(const std::string& args, const std::string& input) {
     std::string cmd = "printf '" + input + "' | " + std::string(TWINFORM_BIN_DIR) + "/twinform " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::runShell(cmd);
 }
 
 class UnsavedSettings : public ::testing::TestWithParam<Situation> {};
