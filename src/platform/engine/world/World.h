@@ -73,6 +73,8 @@ public:
     void requestLoad(int buildIndex);
     // `reportedError`: the caller found the scene missing and logged it; the operation ends with that error.
     std::shared_ptr<AsyncOperation> requestLoadAsync(int buildIndex, std::string reportedError = {});
+    // Loads asked for and not yet carried out, held-back ones included.
+    std::size_t pendingLoads() const { return loads_.size(); }
     // Builds and activates a scene now (start-up, tests); false with the error logged when it cannot be built.
     // Asked from inside a frame, it becomes a load at the start of the next frame.
     bool loadNow(int buildIndex);

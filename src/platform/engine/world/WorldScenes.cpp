@@ -89,7 +89,13 @@ void World::advanceLoads() {
             l.async->progress_ = 0.9f;
         }
     }
-    loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](auto& l) { return l.async && l.async->done_; }),
+    // A held-back load that nobody holds any more (its routine died with its scene, as when the player leaves a
+    // loading screen) can never be let through: drop its staged scene rather than keep it to the end.
+    loads_.erase(std::remove_if(loads_.begin(), loads_.end(),
+                                [](auto& l) {
+                                    return l.async && (l.async->done_ || (l.built && l.async.use_count() == 1 &&
+                                                                          !l.async->allowSceneActivation));
+                                }),
                  loads_.end());
 }
 

@@ -154,6 +154,34 @@ TEST_F(Scenes, RoutineWaitsForAsyncLoadAcrossTimeScaleZero) {
     EXPECT_TRUE(l->done);
 }
 
+TEST_F(Scenes, AHeldBackLoadWhoseHolderDiedIsDropped) {
+    struct Loader : Component {
+        Routine run() {
+            auto op = SceneManager::loadSceneAsync("Game");
+            op->allowSceneActivation = false;
+            while (!op->isDone()) co_await nextFrame();
+        }
+    };
+    world.loadNow(0);
+    auto* l = world.find("menu")->addComponent<Loader>();
+    l->startRoutine(l->run());
+    // A second held-back load that the caller keeps: it must stay.
+    auto kept = SceneManager::loadSceneAsync("Game");
+    kept->allowSceneActivation = false;
+    for (int i = 0; i < 3; ++i) world.tick(kFrame);
+    EXPECT_EQ(world.pendingLoads(), 2u);
+    // Leaving the loading screen ends the routine holding the first load.
+    SceneManager::loadScene("Menu");
+    for (int i = 0; i < 3; ++i) world.tick(kFrame);
+    EXPECT_EQ(world.pendingLoads(), 1u);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    kept->allowSceneActivation = true;
+    world.tick(kFrame);
+    EXPECT_TRUE(kept->isDone());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+    EXPECT_EQ(world.pendingLoads(), 0u);
+}
+
 TEST_F(Scenes, KeptObjectsSurviveLoads) {
     world.loadNow(0);
     GameObject* keeper = world.createObject("keeper");
