@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/driver/Driver.h"
+#include "support/ScriptExpectations.h"
 
 namespace {
 
@@ -17,43 +17,20 @@ namespace fs = std::filesystem;
 
 fs::path scriptsDir() { return fs::path(TWINFORM_FIXTURES_DIR).parent_path() / "scripts"; }
 
-std::vector<fs::path> driverScripts() {
-    std::vector<fs::path> out;
-    for (auto& e : fs::directory_iterator(scriptsDir()))
-        if (e.path().extension() == ".tws" && e.path().filename().string().rfind("driver_", 0) == 0)
-            out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 }  // namespace
 
 TEST(DriverScripts, EachScriptEndsAsItsHeaderSays) {
-    auto scripts = driverScripts();
+    auto scripts = testsupport::testScripts("driver_");
     ASSERT_GE(scripts.size(), 9u);
     for (const auto& path : scripts) {
         SCOPED_TRACE(path.filename().string());
-        std::ifstream header(path);
-        std::string line;
-        int expected = 0;
-        std::vector<std::string> outputs;
-        bool first = true;
-        while (std::getline(header, line)) {
-            if (first && line.rfind("# expect-exit ", 0) == 0) expected = std::stoi(line.substr(14));
-            if (line.rfind("# expect-output ", 0) == 0) outputs.push_back(line.substr(16));
-            first = false;
-        }
         std::ifstream in(path);
         std::ostringstream out;
         driver::DriverOptions options;
         options.scriptName = path.filename().string();
         options.scriptDir = path.parent_path();
         int code = driver::runDriverScript(in, out, options);
-        EXPECT_EQ(code, expected) << out.str();
-        for (const auto& o : outputs) EXPECT_THAT(out.str(), testing::HasSubstr(o));
-        if (expected == 0) {
-            EXPECT_THAT(out.str(), testing::HasSubstr(": all ")) << out.str();
-        }
+        testsupport::expectScriptEndedAsItSays(path, code, out.str());
     }
 }
 
