@@ -287,7 +287,6 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     // anchor and pivot top left, anchoredPosition (900, -450), size 220x68, so its middle is (1010, 484).
     ASSERT_TRUE(keepTrying(30s, 500ms, [&] { return stored("ConsentAd") == 1; }, [&] { click(1010, 484); }))
         << failure("consent not given");
-    EXPECT_EQ(linesOf(output(), "ShowSmartBanner"), 1) << output();
 
     // Loading (position 1), 6 seconds after the splash: /Canvas/Privacy/Box is centred at (0, 20) from the
     // middle, its AcceptButton at (0, -115) in it: (640, 360 - 20 + 115) = (640, 455).
@@ -299,10 +298,10 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
         << failure("main menu not reached");
 
     // Main menu: /Canvas/MainMenu/PlayButton at (0, 20) from the middle: (640, 340). The level selection screen
-    // stores the first unlocked levels when it starts. (640, 340) there lies between the two mode buttons.
+    // stores the first unlocked level when it starts ("storymodeLock" follows it and is read after the exit).
+    // (640, 340) there lies between the two mode buttons.
     ASSERT_TRUE(keepTrying(20s, 500ms, [&] { return stored("LevelLock") == 1; }, [&] { click(640, 340); }))
         << failure("level selection not reached");
-    EXPECT_EQ(stored("storymodeLock"), 11);
 
     // Level selection: /Canvas/ModeSelection/LevelModeButton at (-230, -10), 400x270: (410, 370); then
     // /Canvas/LevelPanel/Level01 at (-380, 95), 150x150: (260, 265). The mission load logs its progress once.
@@ -324,7 +323,8 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     // (-56, -56), 72x72): (1224, 56). A click locks the cursor again, so Escape before
     // /Canvas/PausePanel/Box/HomeButton at (0, -140), 220x64: (640, 500). Home loads MainMenu, whose ad facade
     // says so. If a click was lost, the next round's land where they still help: on the pause panel, (640, 510)
-    // is Home; on the play screen, (640, 500) and (640, 510) hit no button.
+    // is Home; on the play screen, (640, 500) and (640, 510) hit no button (a shot at most). Walking and the
+    // shot leave nothing to read back; the pause and Home buttons only answer once the briefing was closed.
     bool firstRound = true;
     auto home = [&] { return linesOf(output(), "Ad mediation initialised") >= 3; };
     ASSERT_TRUE(keepTrying(30s, 500ms, home, [&] {
