@@ -6,9 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "support/Sanitizers.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -31,19 +30,7 @@ bool have(const char* program) {
     return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-struct Result {
-    int code;
-    std::string out;
-};
-
-Result run(const std::string& command) {
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+testsupport::CommandResult run(const std::string& command) { return testsupport::runShell(command + " 2>&1"); }
 
 std::string readText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -175,7 +162,9 @@ public:
     // Variable settings that put a program on this server.
     const std::string& env() const { return env_; }
     // Any one command that takes longer has hung.
-    Result xdotool(const std::string& args) const { return run(env_ + " timeout 30 xdotool " + args); }
+    testsupport::CommandResult xdotool(const std::string& args) const {
+        return run(env_ + " timeout 30 xdotool " + args);
+    }
     ~XServer() { server_.stop(5s); }
 
 private:
@@ -221,12 +210,12 @@ TEST(DesktopXvfb, AClickOnTheQuitButtonWithRealXEventsEndsTheGameCleanly) {
                           << "if kill -0 $pid 2>/dev/null; then kill $pid; echo still running; exit 3; fi\n"
                           << "wait $pid\n"
                           << "echo game exit $?\n";
-    Result r = run("xvfb-run -a -s \"-screen 0 1280x720x24\" sh " + script.string());
+    testsupport::CommandResult r = run("xvfb-run -a -s \"-screen 0 1280x720x24\" sh " + script.string());
     std::ifstream in(log);
     std::stringstream game;
     game << in.rdbuf();
-    EXPECT_EQ(r.code, 0) << r.out << "\n" << game.str();
-    EXPECT_NE(r.out.find("game exit 0"), std::string::npos) << r.out << "\n" << game.str();
+    EXPECT_EQ(r.code, 0) << r.output << "\n" << game.str();
+    EXPECT_NE(r.output.find("game exit 0"), std::string::npos) << r.output << "\n" << game.str();
     EXPECT_NE(game.str().find("Window 640x360 (x11"), std::string::npos) << game.str();
     fs::remove_all(dir);
 }
@@ -272,9 +261,9 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
         return std::string(step) + " (game " + (game.running() ? "running" : "ended") + ")\n" + output();
     };
 
-    Result found = x.xdotool("search --sync --onlyvisible --name '^Twinform$'");
-    const std::string window = found.out.substr(0, found.out.find('\n'));
-    ASSERT_TRUE(found.code == 0 && !window.empty()) << found.out << failure("no game window");
+    testsupport::CommandResult found = x.xdotool("search --sync --onlyvisible --name '^Twinform$'");
+    const std::string window = found.output.substr(0, found.output.find('\n'));
+    ASSERT_TRUE(found.code == 0 && !window.empty()) << found.output << failure("no game window");
     // With no window manager, keys go to the window with the input focus.
     x.xdotool("windowfocus " + window);
     auto click = [&](int px, int py) {
