@@ -121,7 +121,7 @@ protected:
     void expectFilled(const std::string& path, Rgb want, int tol = 12) {
         for (Vec2 p : corners(rectOf(path))) {
             Rgb got = rig->at(p);
-            EXPECT_TRUE(near(got, want, tol)) << path << " at " << p.x << "," << p.y << ": " << got << ", want " << want;
+            EXPECT_TRUE(closeTo(got, want, tol)) << path << " at " << p.x << "," << p.y << ": " << got << ", want " << want;
         }
     }
 
@@ -151,7 +151,7 @@ TEST_P(DesktopSceneWidgets, AreDrawnInTheirColourInsideTheirRectangleAndNotBesid
     const Rect r = rectOf(c.path);
     for (Vec2 p : {Vec2{r.xMin() - 4, r.center().y}, Vec2{r.xMax() + 4, r.center().y}}) {
         Rgb got = rig->at(p);
-        EXPECT_FALSE(near(got, want, 24)) << c.path << " spills to " << p.x << "," << p.y << ": " << got;
+        EXPECT_FALSE(closeTo(got, want, 24)) << c.path << " spills to " << p.x << "," << p.y << ": " << got;
     }
 }
 
@@ -192,10 +192,10 @@ TEST_F(DesktopScenes, TheLoadingBarsFillEndsWhereTheSlidersValueSaysAndGrows) {
         last = value;
         const float end = bar.x + value * bar.width;
         const float y = bar.center().y;
-        EXPECT_TRUE(near(rig->at(bar.x + 2, y), fill)) << rig->at(bar.x + 2, y);
-        EXPECT_TRUE(near(rig->at(end - 3, y), fill)) << rig->at(end - 3, y) << " at " << end - 3;
-        EXPECT_TRUE(near(rig->at(end + 3, y), empty)) << rig->at(end + 3, y) << " at " << end + 3;
-        EXPECT_TRUE(near(rig->at(bar.xMax() - 2, y), empty)) << rig->at(bar.xMax() - 2, y);
+        EXPECT_TRUE(closeTo(rig->at(bar.x + 2, y), fill)) << rig->at(bar.x + 2, y);
+        EXPECT_TRUE(closeTo(rig->at(end - 3, y), fill)) << rig->at(end - 3, y) << " at " << end - 3;
+        EXPECT_TRUE(closeTo(rig->at(end + 3, y), empty)) << rig->at(end + 3, y) << " at " << end + 3;
+        EXPECT_TRUE(closeTo(rig->at(bar.xMax() - 2, y), empty)) << rig->at(bar.xMax() - 2, y);
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(DesktopScenes, ThePrivacyNoticeCoversTheLoadingScreenUntilAcceptIsClicked
     // Around the box the screen is dimmed by the notice's shade; the box and its button are drawn over it.
     const Rect box = rectOf("/Canvas/Privacy/Box");
     const Vec2 beside{box.xMin() / 2, box.center().y};
-    EXPECT_TRUE(near(rig->at(beside), over(colourOf("/Canvas/Privacy"), backdrop), 4)) << rig->at(beside);
+    EXPECT_TRUE(closeTo(rig->at(beside), over(colourOf("/Canvas/Privacy"), backdrop), 4)) << rig->at(beside);
     expectFilled("/Canvas/Privacy/Box", rgbOf(colourOf("/Canvas/Privacy/Box")));
     expectFilled(accept, rgbOf(colourOf(accept)));
 
@@ -216,7 +216,7 @@ TEST_F(DesktopScenes, ThePrivacyNoticeCoversTheLoadingScreenUntilAcceptIsClicked
     pointerAway();
     EXPECT_FALSE(shown("/Canvas/Privacy"));
     EXPECT_EQ(engine::Prefs::getInt(StoredKeys::PrivacyPolicy), 1);
-    EXPECT_TRUE(near(rig->at(beside), backdrop, 4)) << rig->at(beside);
+    EXPECT_TRUE(closeTo(rig->at(beside), backdrop, 4)) << rig->at(beside);
     expectFilled(accept, backdrop);
 }
 
@@ -232,11 +232,11 @@ TEST_F(DesktopScenes, TheMainMenusSettingsPanelIsHiddenUntilSettingsIsClickedThe
     ASSERT_FALSE(shown(panel));
     // Where the panel's close button would be, the backdrop; the exit button undimmed.
     const Vec2 closeAt = inside(rectOf(close), 0.1f, 0.15f);
-    EXPECT_TRUE(near(rig->at(closeAt), backdrop, 4)) << rig->at(closeAt);
+    EXPECT_TRUE(closeTo(rig->at(closeAt), backdrop, 4)) << rig->at(closeAt);
     expectFilled("/Canvas/MainMenu/ExitButton", exit);
     // The backdrop beside the play button.
     const Rect play = rectOf("/Canvas/MainMenu/PlayButton");
-    EXPECT_TRUE(near(rig->at(play.xMin() - 6, play.center().y), backdrop, 4));
+    EXPECT_TRUE(closeTo(rig->at(play.xMin() - 6, play.center().y), backdrop, 4));
 
     clickOn("/Canvas/MainMenu/SettingsButton");
     pointerAway();
@@ -270,12 +270,12 @@ TEST_F(DesktopScenes, LevelOneIsOpenAndLevelTwoShowsItsLockOnTheLevelPanel) {
     // Level 1's own colour (it pulses as the newest level: its rectangle is the one laid out this frame).
     const std::string one = "/Canvas/LevelPanel/Level01";
     for (Vec2 p : {inside(rectOf(one), 0.15f, 0.15f), inside(rectOf(one), 0.15f, 0.85f)})
-        EXPECT_TRUE(near(rig->at(p), rgbOf(colourOf(one)))) << rig->at(p);
+        EXPECT_TRUE(closeTo(rig->at(p), rgbOf(colourOf(one)))) << rig->at(p);
     // Level 2 under its opaque lock (its upper right corner holds the level's star).
     const Rect two = rectOf("/Canvas/LevelPanel/Level02");
     const Rgb lock = rgbOf(colourOf("/Canvas/LevelPanel/Level02/Lock"));
     for (Vec2 p : {inside(two, 0.1f, 0.15f), inside(two, 0.9f, 0.15f), inside(two, 0.1f, 0.85f)})
-        EXPECT_TRUE(near(rig->at(p), lock)) << rig->at(p);
+        EXPECT_TRUE(closeTo(rig->at(p), lock)) << rig->at(p);
 }
 
 // ---- The mission ----
@@ -297,16 +297,16 @@ TEST_F(DesktopScenes, TheBriefingClosesOnItsButtonAndTheHealthBarShortensByTheHi
     // box's own translucent colour.
     const Rgb frame = rig->at(boxAt);
     const Rgb wantBefore = over(colourOf(briefing + "/Box"), over(colourOf(briefing), frame));
-    EXPECT_TRUE(near(boxSeen, wantBefore, 6)) << boxSeen << ", want " << wantBefore;
-    EXPECT_FALSE(near(frame, boxSeen, 20)) << frame;
+    EXPECT_TRUE(closeTo(boxSeen, wantBefore, 6)) << boxSeen << ", want " << wantBefore;
+    EXPECT_FALSE(closeTo(frame, boxSeen, 20)) << frame;
 
     // The health bar: full, in its colour up to its right end.
     const std::string barPath = "/Canvas/HUD/Health/HealthBar";
     const Rect bar = rectOf(barPath);
     const Rgb green = rgbOf(colourOf(barPath));
     const float y = bar.center().y;
-    EXPECT_TRUE(near(rig->at(bar.x + 3, y), green)) << rig->at(bar.x + 3, y);
-    EXPECT_TRUE(near(rig->at(bar.xMax() - 3, y), green)) << rig->at(bar.xMax() - 3, y);
+    EXPECT_TRUE(closeTo(rig->at(bar.x + 3, y), green)) << rig->at(bar.x + 3, y);
+    EXPECT_TRUE(closeTo(rig->at(bar.xMax() - 3, y), green)) << rig->at(bar.xMax() - 3, y);
 
     // A hit on the robot as the combat code deals it: the pool drops by a quarter, the bar with it.
     auto* health = rig->object("/Robot")->getComponent<kits::CharacterHealth>();
@@ -315,8 +315,8 @@ TEST_F(DesktopScenes, TheBriefingClosesOnItsButtonAndTheHealthBarShortensByTheHi
     const float share = GameManager1::healthval / GameManager1::totalhealthval;
     ASSERT_FLOAT_EQ(share, 0.75f);
     const float end = bar.x + share * bar.width;
-    EXPECT_TRUE(near(rig->at(bar.x + 3, y), green)) << rig->at(bar.x + 3, y);
-    EXPECT_TRUE(near(rig->at(end - 3, y), green)) << rig->at(end - 3, y) << " at " << end - 3;
+    EXPECT_TRUE(closeTo(rig->at(bar.x + 3, y), green)) << rig->at(bar.x + 3, y);
+    EXPECT_TRUE(closeTo(rig->at(end - 3, y), green)) << rig->at(end - 3, y) << " at " << end - 3;
     for (float x : {end + 3, bar.xMax() - 3}) {
         Rgb past = rig->at(x, y);
         EXPECT_LT(past.g, green.g / 2) << past << " at " << x;  // the bar's dark backing over the frame
@@ -341,7 +341,7 @@ TEST_F(DesktopScenes, TheRobotStandsInFrontOfTheMissionCameraInItsMaterialsColou
     torso->setActive(false);
     rig->frames();
     const Rgb beyond = rig->at(p);
-    EXPECT_FALSE(near(beyond, seen, 20)) << beyond << " vs " << seen;
+    EXPECT_FALSE(closeTo(beyond, seen, 20)) << beyond << " vs " << seen;
 }
 
 // ---- Hangar ----
@@ -372,7 +372,7 @@ TEST_F(DesktopScenes, TheFirstStartsConsentPageShowsItsOkButtonAndOkLeavesIt) {
     pointerAway();
     EXPECT_FALSE(shown(page));
     EXPECT_EQ(engine::Prefs::getInt(AdsConsentFirstController::kConsentKey), 1);
-    for (Vec2 p : corners(rectOf(ok))) EXPECT_FALSE(near(rig->at(p), rgbOf(colourOf(ok)), 30)) << rig->at(p);
+    for (Vec2 p : corners(rectOf(ok))) EXPECT_FALSE(closeTo(rig->at(p), rgbOf(colourOf(ok)), 30)) << rig->at(p);
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ inline Rgb over(engine::Color top, Rgb under) {
     return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b)};
 }
 // Each channel within tol of the other's.
-inline bool near(Rgb a, Rgb b, int tol = 12) {
+inline bool closeTo(Rgb a, Rgb b, int tol = 12) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 inline std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
