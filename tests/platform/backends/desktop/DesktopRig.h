@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/backends/desktop/DesktopBackend.h"
@@ -59,6 +62,27 @@ public:
             EXPECT_TRUE(world.loadNow(index)) << world.lastLoadError();
         }
     }
+    // Another content folder (the game's own), nothing loaded yet: a test stores the settings a scene reads,
+    // then loads it. The folder's build list keeps its loader, so later scenes load from it too.
+    struct Content {
+        std::string dir;
+    };
+    explicit DesktopRig(const Content& content, int width = 640, int height = 360) {
+        useOffscreenDrivers();
+        engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+        world.makeCurrent();
+        engine::DesktopOptions o;
+        o.width = width;
+        o.height = height;
+        o.vsync = false;
+        backend = std::make_unique<engine::DesktopBackend>(o, content.dir);
+        std::string error;
+        opened = backend->open(error);
+        EXPECT_TRUE(opened) << error;
+        systems = engine::installStandardSystems(world);
+        engine::Screen::setSize(backend->width(), backend->height());
+        EXPECT_TRUE(engine::installBuildList(world, content.dir, error)) << error;
+    }
     ~DesktopRig() {
         systems.reset();
         backend.reset();
@@ -72,6 +96,23 @@ public:
             backend->renderFrame(world);
         }
         shot = backend->readPixels();
+    }
+
+    // Loads a scene of the build list by name (its first frame runs with the next frames()).
+    bool load(const std::string& scene) {
+        int index = world.buildList().indexOf(scene);
+        EXPECT_GE(index, 0) << scene;
+        bool ok = index >= 0 && world.loadNow(index);
+        EXPECT_TRUE(ok) << world.lastLoadError();
+        return ok;
+    }
+    // A press and release on a screen point, each with a frame of its own, as a player's click arrives.
+    void click(engine::Vec2 screen) {
+        mouseMove(screen);
+        mouseButton(screen, true);
+        frames();
+        mouseButton(screen, false);
+        frames();
     }
 
     // A pixel of the last frame, screen coordinates (lower-left origin, y up).
@@ -138,5 +179,20 @@ public:
 
 inline bool reddish(Rgb c) { return c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b; }
 inline bool greenish(Rgb c) { return c.g > 100 && c.g > c.r + 40 && c.g > c.b + 40; }
+
+// A colour of the scene as the frame holds it (8 bits a channel), and one drawn with its alpha over another.
+inline Rgb rgbOf(engine::Color c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+inline Rgb over(engine::Color top, Rgb under) {
+    auto mix = [&](float v, int u) { return static_cast<int>(std::lround(v * 255 * top.a + u * (1 - top.a))); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b)};
+}
+// Each channel within tol of the other's.
+inline bool closeTo(Rgb a, Rgb b, int tol = 12) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+inline std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
 
 }  // namespace desktoptest
