@@ -111,7 +111,8 @@ public:
     using EveryFrame = std::function<void(engine::World&, long long frame)>;
     ScriptedBackend(engine::Backend& inner, std::multimap<long long, std::function<void(engine::World&)>> steps)
         : inner_(inner), steps_(std::move(steps)) {}
-    ScriptedBackend(engine::Backend& inner, EveryFrame everyFrame) : inner_(inner), everyFrame_(std::move(everyFrame)) {}
+    ScriptedBackend(engine::Backend& inner, EveryFrame everyFrame)
+        : inner_(inner), everyFrame_(std::move(everyFrame)) {}
     const char* name() const override { return inner_.name(); }
     bool open(std::string& error) override { return inner_.open(error); }
     double nextFrameStep() override { return inner_.nextFrameStep(); }
@@ -509,9 +510,6 @@ public:
 
     void operator()(engine::World& w, long long frame) {
         frame_ = frame;
-        if (std::getenv("H4DBG") && (frame % 30 == 0 || phase_ >= Phase::FreeCursor))
-            std::printf("DBG %lld phase %d lock %d t %.2f\n", frame, static_cast<int>(phase_),
-                        static_cast<int>(engine::Cursor::lockState()), w.clock().gameTime);
         releaseDue(w);
         switch (phase_) {
             case Phase::Briefing: briefing(w); break;
@@ -557,7 +555,7 @@ private:
         if (!huntFrom) huntFrom = frame_;
         auto* gun = sniper->getComponent<kits::Gun>();
         auto* motor = robot->getComponent<kits::CharacterMotor>();
-        if (gun->loaded <= 2 && !gun->reloading() && gun->reserve > 0 && !keyHeld('r')) tap(SDLK_r);
+        if (gun->loaded <= 2 && !gun->reloading() && gun->reserve > 0 && !keyHeld(SDLK_r)) tap(SDLK_r);
 
         engine::GameObject* zombie = nearestLivingZombie(w, robot->transform().position(), true);
         if (!zombie) zombie = nearestLivingZombie(w, robot->transform().position(), false);
@@ -578,14 +576,16 @@ private:
         const engine::Vec3 flat{to.x, 0, to.z};
         const float sideways = engine::dot(flat, side);  // how far right of the line of fire the zombie stands
         const double yawError = std::atan2(sideways, engine::dot(flat, ahead)) * kRadToDeg;
-        const double pitchError = (std::atan2(to.y, flat.length()) - std::asin(std::clamp(fwd.y, -1.0f, 1.0f))) * kRadToDeg;
+        const double pitchError =
+            (std::atan2(to.y, flat.length()) - std::asin(std::clamp(fwd.y, -1.0f, 1.0f))) * kRadToDeg;
         const double vertical = to.length() * std::sin(pitchError / kRadToDeg);
 
         // One mouse count turns the body turnSpeed × the frame's step in degrees and tilts the gun pitchSpeed × step.
         const double step = std::max(w.clock().unscaledDeltaTime, 1.0 / 240);
         const double perCountTurn = motor->turnSpeed * step, perCountTilt = gun->pitchSpeed * step;
         int xrel = 0, yrel = 0;
-        if (std::abs(yawError) > 0.75 * perCountTurn) xrel = static_cast<int>(std::clamp(std::lround(yawError / perCountTurn), -40L, 40L));
+        if (std::abs(yawError) > 0.75 * perCountTurn)
+            xrel = static_cast<int>(std::clamp(std::lround(yawError / perCountTurn), -40L, 40L));
         // Tilting stops once the line of fire is within the zombie's height, however coarse a count is.
         if (std::abs(vertical) > 0.6) {
             long counts = std::clamp(std::lround(pitchError / perCountTilt), -40L, 40L);
@@ -604,10 +604,6 @@ private:
         strafe(sidestep);
         if (sidestep) ++strafeFrames;
 
-        if (std::getenv("H4DBG"))
-            std::printf("AIM %lld %s yaw %.3f pitch %.3f side %.3f vert %.3f x %d y %d s %d loaded %d pos %.2f %.2f step %.4f\n", frame_,
-                        zombie->path().c_str(), yawError, pitchError, sideways, vertical, xrel, yrel, sidestep,
-                        gun->loaded, robot->transform().position().x, robot->transform().position().z, step);
         const bool aimed = !xrel && !yrel && !sidestep && std::abs(sideways) < 0.25f && std::abs(vertical) <= 0.6;
         if (!aimed || mouseHeld_ || gun->reloading() || gun->loaded <= 0 || w.clock().gameTime < nextShotAt_) return;
         // What the crosshair is on: the first thing the sniper's ray meets that is not the robot.
@@ -618,7 +614,6 @@ private:
             onCrosshair = g;
             break;
         }
-        if (std::getenv("H4DBG")) std::printf("RAY %lld %s\n", frame_, onCrosshair ? onCrosshair->path().c_str() : "-");
         if (!isUnder(onCrosshair, zombie)) {
             // Something stands in the way (the farm's car on its round): after a while try another zombie.
             if (++blockedFrames_ > 90) {
@@ -636,7 +631,8 @@ private:
     }
 
     void freeCursor() {
-        if (frame_ > overlayAt + 2 && engine::Cursor::lockState() != engine::CursorLockMode::Locked) phase_ = Phase::CloseOverlay;
+        if (frame_ > overlayAt + 2 && engine::Cursor::lockState() != engine::CursorLockMode::Locked)
+            phase_ = Phase::CloseOverlay;
     }
 
     void closeOverlay(engine::World& w) {
@@ -831,9 +827,11 @@ TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSeco
     EXPECT_EQ(end["frames"], player.successAt + 29);
     const std::string bytes = fileBytes(file);
     EXPECT_NE(bytes.find(R"("axes":{"aim":[)"), std::string::npos);
-    EXPECT_NE(bytes.find(R"({"type":"mouse_down","button":0},{"type":"button_down","name":"fire"})"), std::string::npos);
+    EXPECT_NE(bytes.find(R"({"type":"mouse_down","button":0},{"type":"button_down","name":"fire"})"),
+              std::string::npos);
 
-    const std::string where = " --headless --data-dir " + (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR;
+    const std::string where =
+        " --headless --data-dir " + (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR;
     ProgramRun replay = twinform("--replay " + file.string() + where + " --check");
     EXPECT_EQ(replay.code, 0) << replay.output;
     EXPECT_NE(replay.output.find("Replayed frames: " + std::to_string(end["frames"].get<long long>()) + "\n"),
@@ -864,6 +862,11 @@ TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSeco
     EXPECT_NE(edited.output.find("the per-second hashes first part at frame " + std::to_string(expected) + "\n"),
               std::string::npos)
         << "shot at frame " << shot << "\n" << edited.output;
+    // Two rounds won it; one round fired kills one zombie at most: no win.
+    if (player.shotFrames.size() == 2) {
+        EXPECT_EQ(edited.output.find("  LevelLock = 2 (int)\n"), std::string::npos) << edited.output;
+    }
+    std::printf("fire press of frame %lld left out: the check names frame %lld\n", shot, expected);
 }
 
 }  // namespace
