@@ -8,8 +8,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,20 +25,30 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "game/missions/MissionHandler.h"
 #include "app/Options.h"
 #include "app/replay/SessionRecorder.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/input/Cursor.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/world/World.h"
+#include "platform/kits/character/Bullet.h"
+#include "platform/kits/character/CharacterAI.h"
+#include "platform/kits/character/CharacterHealth.h"
+#include "platform/kits/character/CharacterMotor.h"
+#include "platform/kits/character/Gun.h"
+#include "platform/kits/touch/TouchControlRig.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -92,11 +104,15 @@ void storeLevel(const fs::path& dataDir, int level) {
     store.set("CurrentLevel", level);
 }
 
-// Runs scripted actions before given frames' events are polled, then the backend's own polling.
+// Runs scripted actions before given frames' events are polled (and a player's per-frame look at the world, when
+// given), then the backend's own polling.
 class ScriptedBackend : public engine::Backend {
 public:
+    using EveryFrame = std::function<void(engine::World&, long long frame)>;
     ScriptedBackend(engine::Backend& inner, std::multimap<long long, std::function<void(engine::World&)>> steps)
         : inner_(inner), steps_(std::move(steps)) {}
+    ScriptedBackend(engine::Backend& inner, EveryFrame everyFrame)
+        : inner_(inner), everyFrame_(std::move(everyFrame)) {}
     const char* name() const override { return inner_.name(); }
     bool open(std::string& error) override { return inner_.open(error); }
     double nextFrameStep() override { return inner_.nextFrameStep(); }
@@ -104,6 +120,7 @@ public:
         ++frame_;
         auto [a, b] = steps_.equal_range(frame_);
         for (auto it = a; it != b; ++it) it->second(world);
+        if (everyFrame_) everyFrame_(world, frame_);
         return inner_.pollEvents(world);
     }
     void present(engine::World& world) override { inner_.present(world); }
@@ -112,6 +129,7 @@ public:
 private:
     engine::Backend& inner_;
     std::multimap<long long, std::function<void(engine::World&)>> steps_;
+    EveryFrame everyFrame_;
     long long frame_ = 0;
 };
 
@@ -121,8 +139,9 @@ struct RecordedRun {
     std::string scene;
 };
 
-// The game as `twinform --record FILE` runs it, on the given backend.
-RecordedRun recordSession(app::Options o, engine::Backend& backend) {
+// The game as `twinform --record FILE` runs it, on the given backend; `atEnd` sees the world as the session ended.
+RecordedRun recordSession(app::Options o, engine::Backend& backend,
+                          const std::function<void(engine::World&)>& atEnd = nullptr) {
     RecordedRun r;
     engine::Application::resetQuit();
     app::replay::SessionRecorder recorder;  // outlives the game, whose store calls back into it
@@ -135,6 +154,7 @@ RecordedRun recordSession(app::Options o, engine::Backend& backend) {
     game.setFrameDriver(&recorder);
     EXPECT_TRUE(game.setUp(error)) << error;
     r.code = game.run(backend);
+    if (atEnd) atEnd(game.world());
     recorder.finish(game.world());
     r.gameTime = game.world().clock().gameTime;
     r.unscaledTime = game.world().clock().unscaledTime;
@@ -447,6 +467,258 @@ void pushStick(SDL_GameControllerAxis axis, Sint16 value) {
     SDL_PushEvent(&e);
 }
 
+void pushMouseMotion(int xrel, int yrel) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = xrel;
+    e.motion.yrel = yrel;
+    SDL_PushEvent(&e);
+}
+
+void pushMouseButton(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
+}
+
+void pushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+bool isUnder(engine::GameObject* g, const engine::GameObject* ancestor) {
+    for (; g; g = g->parent())
+        if (g == ancestor) return true;
+    return false;
+}
+
+constexpr double kRadToDeg = 57.29577951308232;
+
+// A player of level 1 with a mouse and a keyboard. Each frame it looks at what the screen shows (where the
+// robot's sniper points, where the living zombies stand) and answers only with what hands would do, as SDL
+// events: mouse movement turns and tilts the sniper, A and D step the line of fire sideways onto a zombie finer
+// than a mouse count turns it, a left click shoots, R reloads before the magazine runs dry (an empty sniper
+// fails the level), and once the win overlay offers its close button, Escape frees the cursor and a click
+// closes it. The success screen shown, it quits.
+class Level1Player {
+public:
+    explicit Level1Player(int windowHeight) : h_(windowHeight) {}
+
+    void operator()(engine::World& w, long long frame) {
+        frame_ = frame;
+        releaseDue(w);
+        switch (phase_) {
+            case Phase::Briefing: briefing(w); break;
+            case Phase::Hunt: hunt(w); break;
+            case Phase::FreeCursor: freeCursor(); break;
+            case Phase::CloseOverlay: closeOverlay(w); break;
+            case Phase::Done:
+                if (frame_ == successAt + 30) pushQuit();
+                break;
+        }
+    }
+
+    std::vector<long long> shotFrames;  // frames whose events hold a fire press
+    long long huntFrom = 0, overlayAt = 0, successAt = 0;
+    int turns = 0, strafeFrames = 0;
+
+private:
+    enum class Phase { Briefing, Hunt, FreeCursor, CloseOverlay, Done };
+
+    void briefing(engine::World& w) {
+        engine::GameObject* panel = w.find("/Canvas/MissionPanel");
+        if (frame_ < 20 || !panel || !panel->activeInHierarchy()) return;
+        click(w, "/Canvas/MissionPanel/Box/CloseButton");
+        phase_ = Phase::Hunt;
+    }
+
+    void hunt(engine::World& w) {
+        if (engine::GameObject* cross = w.find("/Canvas/WinOverlay/CrossButton"); cross && cross->activeInHierarchy()) {
+            strafe(0);
+            overlayAt = frame_;
+            tap(SDLK_ESCAPE);
+            phase_ = Phase::FreeCursor;
+            return;
+        }
+        engine::GameObject* robot = w.find("/Robot");
+        engine::GameObject* sniper = w.find("/Robot/Guns/Sniper");
+        engine::GameObject* controls = w.find("/Canvas/RobotControls");  // found only while shown
+        auto* rig = controls ? controls->getComponent<kits::TouchControlRig>() : nullptr;
+        // The play screen is up once the cursor is locked and the controls answer.
+        if (engine::Cursor::lockState() != engine::CursorLockMode::Locked || !rig || !rig->isActiveAndEnabled() ||
+            !robot || !sniper)
+            return;
+        if (!huntFrom) huntFrom = frame_;
+        auto* gun = sniper->getComponent<kits::Gun>();
+        auto* motor = robot->getComponent<kits::CharacterMotor>();
+        if (gun->loaded <= 2 && !gun->reloading() && gun->reserve > 0 && !keyHeld(SDLK_r)) tap(SDLK_r);
+
+        engine::GameObject* zombie = nearestLivingZombie(w, robot->transform().position(), true);
+        if (!zombie) zombie = nearestLivingZombie(w, robot->transform().position(), false);
+        if (!zombie) {
+            strafe(0);
+            return;
+        }
+        engine::Vec3 lo, hi;
+        zombie->getComponent<engine::Collider>()->bounds(lo, hi);
+        const engine::Vec3 aimPoint = (lo + hi) * 0.5f;
+        const engine::Vec3 from = sniper->transform().position();
+        const engine::Vec3 fwd = sniper->transform().forward();
+        engine::Vec3 ahead = robot->transform().forward(), side = robot->transform().right();
+        ahead.y = side.y = 0;
+        ahead = ahead.normalized();
+        side = side.normalized();
+        const engine::Vec3 to = aimPoint - from;
+        const engine::Vec3 flat{to.x, 0, to.z};
+        const float sideways = engine::dot(flat, side);  // how far right of the line of fire the zombie stands
+        const double yawError = std::atan2(sideways, engine::dot(flat, ahead)) * kRadToDeg;
+        const double pitchError =
+            (std::atan2(to.y, flat.length()) - std::asin(std::clamp(fwd.y, -1.0f, 1.0f))) * kRadToDeg;
+        const double vertical = to.length() * std::sin(pitchError / kRadToDeg);
+
+        // One mouse count turns the body turnSpeed × the frame's step in degrees and tilts the gun pitchSpeed × step.
+        const double step = std::max(w.clock().unscaledDeltaTime, 1.0 / 240);
+        const double perCountTurn = motor->turnSpeed * step, perCountTilt = gun->pitchSpeed * step;
+        int xrel = 0, yrel = 0;
+        if (std::abs(yawError) > 0.75 * perCountTurn)
+            xrel = static_cast<int>(std::clamp(std::lround(yawError / perCountTurn), -40L, 40L));
+        // Tilting stops once the line of fire is within the zombie's height, however coarse a count is.
+        if (std::abs(vertical) > 0.6) {
+            long counts = std::clamp(std::lround(pitchError / perCountTilt), -40L, 40L);
+            if (counts == 0) counts = pitchError > 0 ? 1 : -1;
+            yrel = -static_cast<int>(counts);
+        }
+        if (xrel || yrel) {
+            pushMouseMotion(xrel, yrel);
+            if (xrel) ++turns;
+        }
+        // The rest of the way sideways on foot: the line of fire moves with the robot, the heading stays. Held
+        // while far off; near, a one-frame tap at a time, so a long frame cannot step right across the zombie.
+        int sidestep = 0;
+        if (!xrel && (std::abs(sideways) > 0.6f || (std::abs(sideways) > 0.15f && strafing_ == 0)))
+            sidestep = sideways > 0 ? 1 : -1;
+        strafe(sidestep);
+        if (sidestep) ++strafeFrames;
+
+        const bool aimed = !xrel && !yrel && !sidestep && std::abs(sideways) < 0.25f && std::abs(vertical) <= 0.6;
+        if (!aimed || mouseHeld_ || gun->reloading() || gun->loaded <= 0 || w.clock().gameTime < nextShotAt_) return;
+        // What the crosshair is on: the first thing the sniper's ray meets that is not the robot.
+        engine::GameObject* onCrosshair = nullptr;
+        for (const auto& hit : engine::Physics::raycastAll(from, fwd, gun->range, false)) {
+            engine::GameObject* g = hit.gameObject();
+            if (!g || g->root() == robot) continue;
+            onCrosshair = g;
+            break;
+        }
+        if (!isUnder(onCrosshair, zombie)) {
+            // Something stands in the way (the farm's car on its round): after a while try another zombie.
+            if (++blockedFrames_ > 90) {
+                passOverUntil_[zombie->path()] = w.clock().gameTime + 4;
+                blockedFrames_ = 0;
+            }
+            return;
+        }
+        blockedFrames_ = 0;
+        pushMouseButton(true);
+        mouseHeld_ = true;
+        mouseUpAt_ = frame_ + 2;
+        shotFrames.push_back(frame_);
+        nextShotAt_ = w.clock().gameTime + 1.0 / gun->fireRate + 0.2;
+    }
+
+    void freeCursor() {
+        if (frame_ > overlayAt + 2 && engine::Cursor::lockState() != engine::CursorLockMode::Locked)
+            phase_ = Phase::CloseOverlay;
+    }
+
+    void closeOverlay(engine::World& w) {
+        engine::GameObject* panel = w.find("/Canvas/SuccessPanel");
+        if (panel && panel->activeInHierarchy()) {
+            successAt = frame_;
+            phase_ = Phase::Done;
+            return;
+        }
+        if (!crossClicked_) {
+            click(w, "/Canvas/WinOverlay/CrossButton");
+            crossClicked_ = true;
+        }
+    }
+
+    engine::GameObject* nearestLivingZombie(engine::World& w, engine::Vec3 from, bool skipPassedOver) const {
+        engine::GameObject* best = nullptr;
+        float bestDistance = 0;
+        for (engine::GameObject* g : w.findAllWithTag("Enemy")) {
+            auto* health = g->getComponent<kits::CharacterHealth>();
+            if (!g->activeInHierarchy() || !g->getComponent<kits::CharacterAI>() || !health || health->dead) continue;
+            if (auto it = passOverUntil_.find(g->path());
+                skipPassedOver && it != passOverUntil_.end() && w.clock().gameTime < it->second)
+                continue;
+            const float d = engine::distance(g->transform().position(), from);
+            if (!best || d < bestDistance) best = g, bestDistance = d;
+        }
+        return best;
+    }
+
+    void click(engine::World& w, const char* path) {
+        pushClick(w, path, h_, true);
+        clickPath_ = path;
+        clickUpAt_ = frame_ + 2;
+    }
+
+    void tap(SDL_Keycode key) {
+        pushKey(key, true);
+        keysUpAt_[key] = frame_ + 2;
+    }
+
+    bool keyHeld(SDL_Keycode key) const { return keysUpAt_.count(key) > 0; }
+
+    void strafe(int direction) {
+        if (direction == strafing_) return;
+        if (strafing_ > 0) pushKey(SDLK_d, false);
+        if (strafing_ < 0) pushKey(SDLK_a, false);
+        if (direction > 0) pushKey(SDLK_d, true);
+        if (direction < 0) pushKey(SDLK_a, true);
+        strafing_ = direction;
+    }
+
+    void releaseDue(engine::World& w) {
+        if (mouseHeld_ && frame_ >= mouseUpAt_) {
+            pushMouseButton(false);
+            mouseHeld_ = false;
+        }
+        for (auto it = keysUpAt_.begin(); it != keysUpAt_.end();) {
+            if (frame_ < it->second) {
+                ++it;
+                continue;
+            }
+            pushKey(it->first, false);
+            it = keysUpAt_.erase(it);
+        }
+        if (clickPath_ && frame_ >= clickUpAt_) {
+            pushClick(w, clickPath_, h_, false);
+            clickPath_ = nullptr;
+        }
+    }
+
+    int h_;
+    Phase phase_ = Phase::Briefing;
+    long long frame_ = 0;
+    bool mouseHeld_ = false;
+    long long mouseUpAt_ = 0;
+    double nextShotAt_ = 0;
+    int strafing_ = 0;
+    int blockedFrames_ = 0;
+    std::map<std::string, double> passOverUntil_;
+    std::map<SDL_Keycode, long long> keysUpAt_;
+    const char* clickPath_ = nullptr;
+    long long clickUpAt_ = 0;
+    bool crossClicked_ = false;
+};
+
 // The same game in a window on the offscreen driver, its input pushed as SDL events through the desktop input
 // layer and its frames stepped by the real clock: the recording replays headless to the same world.
 TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
@@ -500,6 +772,101 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
                                  (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR);
     EXPECT_EQ(replay.code, 0) << replay.output;
     EXPECT_NE(replay.output.find("World hash: " + end["hash"].get<std::string>()), std::string::npos) << replay.output;
+}
+
+// Level 1 played to a win in a window on the offscreen driver, every input an SDL event through the desktop
+// input layer (the player above), paced like a player's window; the recording replays headless to the same
+// world and the same win, and with its first fire press taken out the check names the second that press was in.
+TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSecond) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::path dir = freshDir("level1win");
+    storeLevel(dir / "data", 1);
+    // A minute at 60 frames a second: far longer than the win takes, so a player who cannot win ends anyway.
+    app::Options o = gameOptions(dir, 3600);
+    o.headless = false;
+    o.desktop.width = 640;
+    o.desktop.height = 360;
+    o.desktop.vsync = false;
+    o.desktop.fpsCap = 60;
+    engine::DesktopBackend desktop(o.desktop, TWINFORM_SOURCE_CONTENT_DIR, o.frames);
+    Level1Player player(360);
+    ScriptedBackend scripted(desktop, [&](engine::World& w, long long frame) { player(w, frame); });
+    bool successShown = false;
+    int kills = -1;
+    RecordedRun run = recordSession(o, scripted, [&](engine::World& w) {
+        engine::GameObject* panel = w.find("/Canvas/SuccessPanel");
+        successShown = panel && panel->activeInHierarchy();
+        kills = MissionHandler::robotCount;
+    });
+    ASSERT_EQ(run.code, 0);
+    // Won: both zombies of the level down, the next level unlocked in the player's settings, the success screen
+    // up; then the player quit.
+    EXPECT_EQ(kills, 2);
+    EXPECT_TRUE(successShown);
+    {
+        engine::SqlitePrefsStore store((dir / "data" / "settings.sqlite3").string());
+        auto lock = store.get("LevelLock");
+        ASSERT_TRUE(lock.has_value());
+        EXPECT_EQ(std::get<int>(*lock), 2);
+    }
+    ASSERT_GT(player.successAt, 0);
+    ASSERT_GE(player.shotFrames.size(), 2u);
+    EXPECT_GT(player.turns, 0);
+    std::printf("level 1 won: play from frame %lld, shots at frames", player.huntFrom);
+    for (long long f : player.shotFrames) std::printf(" %lld", f);
+    std::printf(", win overlay's close button at frame %lld, success screen at frame %lld; %d turning frames, %d "
+                "sidestep frames; %.2f s of game time, %.2f s unscaled\n",
+                player.overlayAt, player.successAt, player.turns, player.strafeFrames, run.gameTime, run.unscaledTime);
+
+    const fs::path file = dir / "session.jsonl";
+    auto lines = readLines(file);
+    json end = json::parse(lines.back());
+    ASSERT_EQ(end["type"], "end");
+    // The quit came before the frame it was pushed for.
+    EXPECT_EQ(end["frames"], player.successAt + 29);
+    const std::string bytes = fileBytes(file);
+    EXPECT_NE(bytes.find(R"("axes":{"aim":[)"), std::string::npos);
+    EXPECT_NE(bytes.find(R"({"type":"mouse_down","button":0},{"type":"button_down","name":"fire"})"),
+              std::string::npos);
+
+    const std::string where =
+        " --headless --data-dir " + (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR;
+    ProgramRun replay = twinform("--replay " + file.string() + where + " --check");
+    EXPECT_EQ(replay.code, 0) << replay.output;
+    EXPECT_NE(replay.output.find("Replayed frames: " + std::to_string(end["frames"].get<long long>()) + "\n"),
+              std::string::npos)
+        << replay.output;
+    EXPECT_NE(replay.output.find("Scene: GamePlay\n"), std::string::npos) << replay.output;
+    EXPECT_NE(replay.output.find("  LevelLock = 2 (int)\n"), std::string::npos) << replay.output;
+    EXPECT_NE(replay.output.find("World hash: " + end["hash"].get<std::string>() + "\n"), std::string::npos)
+        << replay.output;
+    EXPECT_NE(replay.output.find("Check: the replay matches the recording\n"), std::string::npos) << replay.output;
+
+    // The first shot's fire press left out: the gun keeps its round and the world parts in that shot's second.
+    const long long shot = player.shotFrames.front();
+    std::size_t at = 0;
+    json frame = lineOfFrame(lines, shot, at);
+    ASSERT_TRUE(frame.contains("events"));
+    json kept = json::array();
+    for (const auto& e : frame["events"])
+        if (e != json({{"type", "button_down"}, {"name", "fire"}})) kept.push_back(e);
+    ASSERT_EQ(kept.size() + 1, frame["events"].size()) << frame.dump();
+    frame["events"] = kept;
+    lines[at] = frame.dump();
+    writeLines(dir / "unfired.jsonl", lines);
+    ProgramRun edited = twinform("--replay " + (dir / "unfired.jsonl").string() + where + " --check");
+    EXPECT_EQ(edited.code, 1) << edited.output;
+    const long long expected = firstHashFrameFrom(lines, shot);
+    ASSERT_GE(expected, shot);
+    EXPECT_NE(edited.output.find("the per-second hashes first part at frame " + std::to_string(expected) + "\n"),
+              std::string::npos)
+        << "shot at frame " << shot << "\n" << edited.output;
+    // Two rounds won it; one round fired kills one zombie at most: no win.
+    if (player.shotFrames.size() == 2) {
+        EXPECT_EQ(edited.output.find("  LevelLock = 2 (int)\n"), std::string::npos) << edited.output;
+    }
+    std::printf("fire press of frame %lld left out: the check names frame %lld\n", shot, expected);
 }
 
 }  // namespace
