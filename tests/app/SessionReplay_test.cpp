@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +42,7 @@
 #include "platform/engine/random/Random.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/world/World.h"
+#include "support/ShellCommand.h"
 #include "platform/kits/character/Bullet.h"
 #include "platform/kits/character/CharacterAI.h"
 #include "platform/kits/character/CharacterHealth.h"
@@ -55,19 +55,10 @@ using nlohmann::json;
 
 namespace {
 
-struct ProgramRun {
-    int code;
-    std::string output;
-};
+using ProgramRun = testsupport::CommandResult;
 
 ProgramRun twinform(const std::string& args) {
-    std::string cmd = "(exec " + std::string(TWINFORM_BIN_DIR) + "/twinform " + args + ") 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::runShell("(exec " + std::string(TWINFORM_BIN_DIR) + "/twinform " + args + ") 2>&1");
 }
 
 fs::path freshDir(const std::string& name) {
