@@ -9,12 +9,11 @@
 #include <string>
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/kits/character/Bullet.h"
 #include "platform/kits/character/CharacterHit.h"
 #include "platform/kits/touch/TouchControlRig.h"
 
 namespace kits {
-
-class Bullet;
 
 class Gun : public engine::Component {
 public:
