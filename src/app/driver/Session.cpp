@@ -8,6 +8,7 @@
 
 #include "app/driver/Commands.h"
 #include "app/driver/Systems.h"
+#include "platform/engine/input/Controls.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
@@ -110,6 +111,9 @@ Session::Session(std::ostream& out, const DriverOptions& options)
     // Opened after the mark, so a settings file that cannot be opened is in what `log` and the log queries see.
     if (!options.prefsFile.empty()) options_.prefs = std::make_shared<engine::SqlitePrefsStore>(options.prefsFile);
     if (options_.prefs) engine::Prefs::useStore(std::make_unique<SharedPrefsStore>(options_.prefs));
+    std::string unused;
+    backend_.open(unused);  // reads the stored keys
+    engine::Controls::install(backend_.controls());
 
     if (!options.contentDir.empty()) {
         try {
@@ -122,6 +126,7 @@ Session::Session(std::ostream& out, const DriverOptions& options)
 }
 
 Session::~Session() {
+    engine::Controls::install(nullptr);
     resolver_.forgetVariables();
     systems_.reset();
     world_.reset();

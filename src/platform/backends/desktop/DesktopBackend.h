@@ -17,7 +17,7 @@
 #include "platform/backends/desktop/DesktopInput.h"
 #include "platform/backends/desktop/DesktopOptions.h"
 #include "platform/backends/desktop/GlTextureCache.h"
-#include "platform/backends/desktop/InputBindings.h"
+#include "platform/engine/input/InputBindings.h"
 #include "platform/backends/desktop/MixerAudioOutput.h"
 #include "platform/backends/desktop/SceneRenderer.h"
 #include "platform/backends/desktop/SystemLinkOpener.h"
@@ -43,6 +43,7 @@ public:
     bool pollEvents(World& world) override;
     void present(World& world) override;
     LinkOpener* linkOpener() override { return &links_; }
+    InputBindings* controls() override { return &bindings_; }
 
     // Draws the world into the back buffer without showing it (present() does this, then swaps).
     void renderFrame(World& world);

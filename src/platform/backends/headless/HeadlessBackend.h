@@ -1,5 +1,7 @@
 #pragma once
-// Runs the game without a window: a fixed frame step, no rendering, links recorded but never opened.
+// Runs the game without a window: a fixed frame step, no rendering, links recorded but never opened. It keeps
+// the same control table as the desktop (read from the stored settings when opened), so the controls screen
+// and key hints run headless; keys reach the game only as the events a script or test pushes.
 
 #include <chrono>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/Backend.h"
+#include "platform/engine/input/InputBindings.h"
 
 namespace engine {
 
@@ -15,7 +18,10 @@ class HeadlessBackend : public Backend, public LinkOpener {
 public:
     explicit HeadlessBackend(double frameStep = 1.0 / 60.0) : step_(frameStep) {}
     const char* name() const override { return "headless"; }
-    bool open(std::string&) override { return true; }
+    bool open(std::string&) override {
+        bindings_.load();
+        return true;
+    }
     // Paced runs (a headless game with nobody scripting it) keep to real time instead of spinning.
     void setPaced(bool paced) { paced_ = paced; }
     double nextFrameStep() override {
@@ -31,6 +37,7 @@ public:
     bool pollEvents(World&) override { return true; }
     void present(World&) override {}
     LinkOpener* linkOpener() override { return this; }
+    InputBindings* controls() override { return &bindings_; }
     void open(const std::string& url) override { links_.push_back(url); }
     const std::vector<std::string>& links() const { return links_; }
 
@@ -39,6 +46,7 @@ private:
     bool paced_ = false;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     std::vector<std::string> links_;
+    InputBindings bindings_;
 };
 
 }  // namespace engine

@@ -1,0 +1,40 @@
+#include "platform/engine/ui/KeyHint.h"
+
+#include <algorithm>
+
+#include "platform/engine/core/Registration.h"
+#include "platform/engine/input/Controls.h"
+
+namespace engine::ui {
+
+// From creation on, so a phone never shows a hint for a frame.
+void KeyHint::awake() { apply(); }
+void KeyHint::update() { apply(); }
+
+void KeyHint::apply() {
+    if (!text) return;
+    const bool keyboard = Controls::keyboard();
+    const InputBindings* table = Controls::table();
+    const unsigned revision = table ? table->revision() : 0;
+    if (applied_ && keyboard == shownKeyboard_ && table == shownTable_ && revision == shownRevision_) return;
+    applied_ = true;
+    shownKeyboard_ = keyboard;
+    shownTable_ = table;
+    shownRevision_ = revision;
+    std::string names;
+    if (keyboard) names = table->keyNames(control, static_cast<std::size_t>(std::max(0, most)));
+    const bool shown = !names.empty();
+    if (shown) text->setText(names);
+    text->setEnabled(shown);
+}
+
+void KeyHint::visitFields(FieldVisitor& v) {
+    Component::visitFields(v);
+    v.field("control", control);
+    v.field("text", text);
+    v.field("most", most);
+}
+
+TF_COMPONENT(KeyHint);
+
+}  // namespace engine::ui
