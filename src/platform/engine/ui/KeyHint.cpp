@@ -24,7 +24,11 @@ void KeyHint::apply() {
     std::string names;
     if (keyboard) names = table->keyNames(control, static_cast<std::size_t>(std::max(0, most)));
     const bool shown = !names.empty();
-    if (shown) text->setText(names);
+    if (shown) {
+        std::string t = format;
+        if (auto at = t.find("{}"); at != std::string::npos) t.replace(at, 2, names);
+        text->setText(std::move(t));
+    }
     text->setEnabled(shown);
 }
 
@@ -33,6 +37,7 @@ void KeyHint::visitFields(FieldVisitor& v) {
     v.field("control", control);
     v.field("text", text);
     v.field("most", most);
+    v.field("format", format);
 }
 
 TF_COMPONENT(KeyHint);

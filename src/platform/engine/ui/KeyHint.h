@@ -15,6 +15,7 @@ public:
     std::string control;  // a control of the table ("jet fire")
     Ref<Text> text;
     int most = 1;         // key names shown at most (0: all)
+    std::string format = "{}";  // "{}" stands for the names ("Reload {}")
 
     void awake() override;
     void update() override;
