@@ -8,7 +8,6 @@
 #include "app/driver/Driver.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/input/Controls.h"
 #include "platform/engine/core/ClassRegistry.h"
 #include "platform/engine/log/FileSink.h"
 #include "platform/engine/log/Log.h"
@@ -104,7 +103,6 @@ int GameApp::run(engine::Backend& backend) {
             return 1;
         }
     }
-    engine::Controls::install(backend.controls());
     if (world_.buildList().size() > 0)
         world_.loadNow(first);
     else
@@ -120,7 +118,6 @@ int GameApp::run(engine::Backend& backend) {
         ++frames;
     }
     engine::Application::setLinkOpener(nullptr);
-    engine::Controls::install(nullptr);
     // Values that never reached the disk are lost with the process: say so on the terminal, and do not end as a
     // success.
     return engine::Prefs::saveBeforeExit() > 0 ? 1 : 0;

@@ -11,15 +11,15 @@ void ControlRow::onEnable() { refresh(); }
 void ControlRow::update() { refresh(); }
 
 void ControlRow::refresh() {
-    const engine::InputBindings* table = engine::Controls::table();
-    const engine::ControlAction* action = table ? table->find(control) : nullptr;
+    const engine::InputBindings& table = engine::Controls::table();
+    const engine::ControlAction* action = table.find(control);
     if (label && action && label->text != action->label) label->setText(action->label);
     if (!keys) return;
     std::string shown;
     if (menu && menu->waiting() == this) {
         shown = menu->prompt;
     } else if (action) {
-        shown = table->keyNames(control);
+        shown = table.keyNames(control);
         if (shown.empty() && menu) shown = menu->noKeys;
     }
     if (keys->text != shown) keys->setText(std::move(shown));

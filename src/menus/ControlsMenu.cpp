@@ -7,11 +7,11 @@
 #include "platform/engine/input/KeyNames.h"
 
 void ControlsMenu::listen(ControlRow& row) {
-    engine::InputBindings* table = engine::Controls::table();
-    if (!table || !table->find(row.control)) return;
+    engine::InputBindings& table = engine::Controls::table();
+    if (!engine::Controls::keyboard() || !table.find(row.control)) return;
     waiting_ = &row;
     releaseShortcut_ = false;
-    table->setListening(true);
+    table.setListening(true);
     if (backShortcut && backShortcut->enabled()) {
         backShortcut->setEnabled(false);
         shortcutHeld_ = true;
@@ -22,23 +22,18 @@ void ControlsMenu::cancel() { stopWaiting(true); }
 
 void ControlsMenu::resetToDefaults() {
     stopWaiting(true);
-    if (engine::InputBindings* table = engine::Controls::table()) table->resetToDefaults();
+    engine::Controls::table().resetToDefaults();
 }
 
 void ControlsMenu::update() {
     if (!waiting_) return;
-    engine::InputBindings* table = engine::Controls::table();
-    if (!table) {
-        stopWaiting(false);
-        return;
-    }
     if (engine::Input::getKeyDown(engine::KeyCode::Escape)) {
         stopWaiting(false);
         return;
     }
     for (int code : engine::KeyNames::all()) {
         if (!engine::Input::getKeyDown(code)) continue;
-        table->rebind(waiting_->control, {code});
+        engine::Controls::table().rebind(waiting_->control, {code});
         stopWaiting(false);
         return;
     }
@@ -57,7 +52,7 @@ void ControlsMenu::onDisable() { stopWaiting(true); }
 void ControlsMenu::stopWaiting(bool shortcutNow) {
     if (waiting_.assigned()) {
         waiting_.reset();
-        if (engine::InputBindings* table = engine::Controls::table()) table->setListening(false);
+        engine::Controls::table().setListening(false);
     }
     if (shortcutNow) {
         if (shortcutHeld_ && backShortcut) backShortcut->setEnabled(true);

@@ -19,10 +19,9 @@ protected:
         engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
         std::string unused;
         ASSERT_TRUE(backend.open(unused));
-        engine::Controls::install(backend.controls());
     }
     void TearDown() override {
-        engine::Controls::install(nullptr);
+        engine::Controls::table() = engine::InputBindings();
         engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
         MenuWorld::TearDown();
     }
@@ -77,7 +76,7 @@ TEST_F(ControlsPage, ARowTakesTheNextKeyFromWhicheverControlHadIt) {
     openPage();
     tap(row("JetFire/Button"));
     EXPECT_EQ(keys("JetFire"), "Press a key\u2026");
-    EXPECT_TRUE(backend.controls()->listening());
+    EXPECT_TRUE(engine::Controls::table().listening());
     step(3);  // waiting takes no key by itself
     EXPECT_EQ(keys("JetFire"), "Press a key\u2026");
     press('f');
@@ -86,7 +85,7 @@ TEST_F(ControlsPage, ARowTakesTheNextKeyFromWhicheverControlHadIt) {
     EXPECT_EQ(storedKeys("jet fire"), "102");
     EXPECT_TRUE(engine::Prefs::hasKey("Controls.switch form"));
     EXPECT_EQ(storedKeys("switch form"), "");
-    EXPECT_FALSE(backend.controls()->listening());
+    EXPECT_FALSE(engine::Controls::table().listening());
     EXPECT_TRUE(active("/Canvas/ControlsPanel"));
 
     // A later key press is no rebinding; the fire control takes a key beside its mouse button.
@@ -98,11 +97,12 @@ TEST_F(ControlsPage, ARowTakesTheNextKeyFromWhicheverControlHadIt) {
     EXPECT_EQ(storedKeys("fire"), "107");
 
     // A new run of the game reads the stored keys.
+    engine::Controls::table() = engine::InputBindings();
     engine::HeadlessBackend next;
     std::string unused;
     next.open(unused);
-    EXPECT_EQ(next.controls()->keyNames("jet fire"), "F");
-    EXPECT_EQ(next.controls()->keyNames("switch form"), "");
+    EXPECT_EQ(engine::Controls::table().keyNames("jet fire"), "F");
+    EXPECT_EQ(engine::Controls::table().keyNames("switch form"), "");
 }
 
 TEST_F(ControlsPage, EscapeGivesUpWaitingWithoutLeavingThePage) {
@@ -113,7 +113,7 @@ TEST_F(ControlsPage, EscapeGivesUpWaitingWithoutLeavingThePage) {
     EXPECT_FALSE(engine::Prefs::hasKey("Controls.reload"));
     EXPECT_EQ(keys("Pause"), "Escape, P");
     EXPECT_TRUE(active("/Canvas/ControlsPanel"));
-    EXPECT_FALSE(backend.controls()->listening());
+    EXPECT_FALSE(engine::Controls::table().listening());
     // The next Escape is the page's own: back to the settings, which stay open.
     press(engine::KeyCode::Escape);
     EXPECT_FALSE(active("/Canvas/ControlsPanel"));
@@ -127,9 +127,9 @@ TEST_F(ControlsPage, LeavingThePageOrAnotherRowEndsTheWait) {
     EXPECT_EQ(keys("Reload"), "R");
     EXPECT_EQ(keys("Pause"), "Press a key\u2026");
     tap(row("BackButton"));
-    EXPECT_FALSE(backend.controls()->listening());
+    EXPECT_FALSE(engine::Controls::table().listening());
     press('z');
-    EXPECT_EQ(backend.controls()->keyNames("pause"), "Escape, P");
+    EXPECT_EQ(engine::Controls::table().keyNames("pause"), "Escape, P");
     EXPECT_FALSE(engine::Prefs::hasKey("Controls.pause"));
 }
 
@@ -161,9 +161,8 @@ TEST_F(ControlsPage, WithoutKeysTheSettingsHaveNoControlsRow) {
     step();
     EXPECT_FALSE(active("/Canvas/SettingsPanel/Box/Controls"));
     engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
-    engine::Controls::install(nullptr);
     step();
-    EXPECT_FALSE(active("/Canvas/SettingsPanel/Box/Controls"));
+    EXPECT_TRUE(active("/Canvas/SettingsPanel/Box/Controls"));
 }
 
 TEST_F(ControlsPage, TheMissionsButtonsShowTheirKeysAndFollowRebinding) {
@@ -187,10 +186,10 @@ TEST_F(ControlsPage, TheMissionsButtonsShowTheirKeysAndFollowRebinding) {
     step();
     EXPECT_TRUE(hintShown("/Canvas/RobotControls/GunChange/KeyHint"));
     EXPECT_EQ(text("/Canvas/RobotControls/GunChange/KeyHint"), "Q");
-    backend.controls()->rebind("switch form", {'k'});
+    engine::Controls::table().rebind("switch form", {'k'});
     step();
     EXPECT_EQ(text("/Canvas/RobotControls/ToJet/KeyHint"), "K");
-    backend.controls()->rebind("reload", {});
+    engine::Controls::table().rebind("reload", {});
     step();
     EXPECT_FALSE(hintShown("/Canvas/RobotControls/ReloadHint"));  // no key: no hint
 

@@ -111,9 +111,8 @@ Session::Session(std::ostream& out, const DriverOptions& options)
     // Opened after the mark, so a settings file that cannot be opened is in what `log` and the log queries see.
     if (!options.prefsFile.empty()) options_.prefs = std::make_shared<engine::SqlitePrefsStore>(options.prefsFile);
     if (options_.prefs) engine::Prefs::useStore(std::make_unique<SharedPrefsStore>(options_.prefs));
-    std::string unused;
-    backend_.open(unused);  // reads the stored keys
-    engine::Controls::install(backend_.controls());
+    // The headless backend's start: the stored keys, or the defaults, whatever an earlier session changed.
+    engine::Controls::table().load();
 
     if (!options.contentDir.empty()) {
         try {
@@ -126,7 +125,6 @@ Session::Session(std::ostream& out, const DriverOptions& options)
 }
 
 Session::~Session() {
-    engine::Controls::install(nullptr);
     resolver_.forgetVariables();
     systems_.reset();
     world_.reset();

@@ -14,7 +14,6 @@
 #include "app/driver/Script.h"
 #include "app/driver/Target.h"
 #include "app/driver/Values.h"
-#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/world/World.h"
 
@@ -73,8 +72,6 @@ private:
     std::shared_ptr<engine::CaptureSink> capture_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::StandardSystems> systems_;
-    // The session's platform side: its control table is the one the controls screen and key hints see.
-    engine::HeadlessBackend backend_;
     Resolver resolver_;
     std::filesystem::path contentDir_;
     std::string contentError_;

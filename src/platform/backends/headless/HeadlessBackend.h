@@ -1,7 +1,7 @@
 #pragma once
-// Runs the game without a window: a fixed frame step, no rendering, links recorded but never opened. It keeps
-// the same control table as the desktop (read from the stored settings when opened), so the controls screen
-// and key hints run headless; keys reach the game only as the events a script or test pushes.
+// Runs the game without a window: a fixed frame step, no rendering, links recorded but never opened. Opening
+// reads the stored keys into the control table as the desktop does, so the controls screen and key hints run
+// headless; keys reach the game only as the events a script or test pushes.
 
 #include <chrono>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/Backend.h"
-#include "platform/engine/input/InputBindings.h"
+#include "platform/engine/input/Controls.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ public:
     explicit HeadlessBackend(double frameStep = 1.0 / 60.0) : step_(frameStep) {}
     const char* name() const override { return "headless"; }
     bool open(std::string&) override {
-        bindings_.load();
+        Controls::table().load();
         return true;
     }
     // Paced runs (a headless game with nobody scripting it) keep to real time instead of spinning.
@@ -37,7 +37,6 @@ public:
     bool pollEvents(World&) override { return true; }
     void present(World&) override {}
     LinkOpener* linkOpener() override { return this; }
-    InputBindings* controls() override { return &bindings_; }
     void open(const std::string& url) override { links_.push_back(url); }
     const std::vector<std::string>& links() const { return links_; }
 
@@ -46,7 +45,6 @@ private:
     bool paced_ = false;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
     std::vector<std::string> links_;
-    InputBindings bindings_;
 };
 
 }  // namespace engine

@@ -9,7 +9,6 @@ namespace engine {
 
 class World;
 class LinkOpener;
-class InputBindings;
 
 class Backend {
 public:
@@ -25,8 +24,6 @@ public:
     virtual void present(World& world) = 0;
     // Where opened links go (the system's opener on a desktop; a record for headless).
     virtual LinkOpener* linkOpener() = 0;
-    // The control table its keys and buttons go through (see Controls.h); null for a device without keys.
-    virtual InputBindings* controls() { return nullptr; }
 };
 
 }  // namespace engine

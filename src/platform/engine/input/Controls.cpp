@@ -4,15 +4,11 @@
 
 namespace engine {
 
-namespace {
-InputBindings*& installed() {
-    static InputBindings* table = nullptr;
+InputBindings& Controls::table() {
+    static InputBindings table;
     return table;
 }
-}  // namespace
 
-void Controls::install(InputBindings* table) { installed() = table; }
-InputBindings* Controls::table() { return installed(); }
-bool Controls::keyboard() { return installed() && !Application::isAndroid(); }
+bool Controls::keyboard() { return !Application::isAndroid(); }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// The control table of the running backend, for the game's screens: the controls screen lists and rebinds its
-// keys, key hints show them. A backend with a keyboard hands its table over (Backend::controls()); a touch
-// device has none, and then there are no keys to show or change.
+// The game's control table, for the backends and the game's screens: the desktop feeds its keys and buttons
+// through it, the controls screen lists and rebinds its keys, key hints show them. Whether the player has keys
+// at all follows the platform's rules: a desktop has a keyboard, a phone only its touch screen (a run with the
+// phone's rules shows what a phone shows, and a recording replays with the hints it was made with).
 
 #include "platform/engine/input/InputBindings.h"
 
@@ -9,11 +10,7 @@ namespace engine {
 
 class Controls {
 public:
-    // The table in use, null for none. It must outlive its installation.
-    static void install(InputBindings* table);
-    static InputBindings* table();
-    // Whether the player has keys: a table is installed and the platform's rules are a desktop's (a run with
-    // the phone's rules shows what a phone shows).
+    static InputBindings& table();
     static bool keyboard();
 };
 

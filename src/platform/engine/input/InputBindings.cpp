@@ -50,7 +50,13 @@ std::vector<const ControlAction*> having(const std::vector<ControlAction>& all, 
 }
 }  // namespace
 
-InputBindings::InputBindings() : actions_(defaultTable()) {}
+InputBindings::InputBindings() : actions_(defaultTable()) { changed(); }
+
+// One count for every table, so a table put in another's place never shows an old revision.
+void InputBindings::changed() {
+    static unsigned count = 0;
+    revision_ = ++count;
+}
 
 const ControlAction* InputBindings::find(std::string_view control) const {
     for (const auto& a : actions_)
@@ -94,11 +100,13 @@ bool InputBindings::rebind(std::string_view control, const std::vector<int>& key
     for (int k : keys)
         if (std::find(target->keys.begin(), target->keys.end(), k) == target->keys.end()) target->keys.push_back(k);
     store(*target);
-    ++revision_;
+    changed();
     return true;
 }
 
 void InputBindings::load() {
+    actions_ = defaultTable();
+    listening_ = false;
     for (auto& a : actions_) {
         const std::string key = kPrefsPrefix + a.name;
         if (!Prefs::hasKey(key)) continue;
@@ -122,12 +130,12 @@ void InputBindings::load() {
                 std::erase_if(other.keys, [&](int k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); });
         a.keys = keys;
     }
-    ++revision_;
+    changed();
 }
 
 void InputBindings::resetToDefaults() {
     actions_ = defaultTable();
-    ++revision_;
+    changed();
     for (const auto& a : actions_) Prefs::deleteKey(kPrefsPrefix + a.name);
 }
 

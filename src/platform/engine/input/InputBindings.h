@@ -9,8 +9,9 @@
 // engine key codes ("119,273"), so a rebinding survives restarts. A key belongs to one control at a time.
 // Keyboard keys and mouse buttons always reach the engine as themselves too (Input::getKey, getMouseButton).
 //
-// The table knows no window system: a backend with keys and buttons (the desktop) feeds its events through it,
-// and the game's screens reach it through Controls (see Controls.h) to show and change the keys.
+// The table knows no window system: the game's table is the engine's (Controls::table()); a backend reads the
+// stored keys into it when it opens, the desktop feeds its events through it, and the game's screens show and
+// change its keys.
 
 #include <cstddef>
 #include <string>
@@ -85,7 +86,7 @@ public:
     // Gives a control these keys (taken away from any other control) and stores them. False for an unknown
     // control or a code that is no key (see KeyNames).
     bool rebind(std::string_view control, const std::vector<int>& keys);
-    // Reads stored keys (stored entries that do not parse are left at their defaults).
+    // The default keys, then the stored ones (stored entries that do not parse are left at their defaults).
     void load();
     // Back to the default keys; stored entries are removed.
     void resetToDefaults();
@@ -104,6 +105,7 @@ public:
 private:
     ControlAction* findMutable(std::string_view control);
     void store(const ControlAction& a) const;
+    void changed();
     std::vector<ControlAction> actions_;
     bool listening_ = false;
     unsigned revision_ = 0;

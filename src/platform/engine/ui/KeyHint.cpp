@@ -14,15 +14,13 @@ void KeyHint::update() { apply(); }
 void KeyHint::apply() {
     if (!text) return;
     const bool keyboard = Controls::keyboard();
-    const InputBindings* table = Controls::table();
-    const unsigned revision = table ? table->revision() : 0;
-    if (applied_ && keyboard == shownKeyboard_ && table == shownTable_ && revision == shownRevision_) return;
+    const unsigned revision = Controls::table().revision();
+    if (applied_ && keyboard == shownKeyboard_ && revision == shownRevision_) return;
     applied_ = true;
     shownKeyboard_ = keyboard;
-    shownTable_ = table;
     shownRevision_ = revision;
     std::string names;
-    if (keyboard) names = table->keyNames(control, static_cast<std::size_t>(std::max(0, most)));
+    if (keyboard) names = Controls::table().keyNames(control, static_cast<std::size_t>(std::max(0, most)));
     const bool shown = !names.empty();
     if (shown) {
         std::string t = format;

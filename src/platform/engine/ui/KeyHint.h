@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "platform/engine/input/InputBindings.h"
 #include "platform/engine/ui/Text.h"
 
 namespace engine::ui {
@@ -24,8 +23,7 @@ public:
 
 private:
     void apply();
-    const InputBindings* shownTable_ = nullptr;  // what the text shows, to redo it only on a change
-    unsigned shownRevision_ = 0;
+    unsigned shownRevision_ = 0;  // what the text shows, to redo it only on a change
     bool shownKeyboard_ = false;
     bool applied_ = false;
 };

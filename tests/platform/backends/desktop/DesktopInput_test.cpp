@@ -264,10 +264,9 @@ protected:
         backend = std::make_unique<engine::DesktopBackend>(o, TWINFORM_SOURCE_CONTENT_DIR);
         std::string error;
         ASSERT_TRUE(backend->open(error)) << error;
-        engine::Controls::install(backend->controls());
     }
     void TearDown() override {
-        engine::Controls::install(nullptr);
+        engine::Controls::table() = engine::InputBindings();
         GamePlayWorld::TearDown();
         backend.reset();
     }
