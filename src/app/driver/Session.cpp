@@ -8,9 +8,9 @@
 
 #include "app/driver/Commands.h"
 #include "app/driver/Systems.h"
-#include "platform/engine/input/Controls.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/input/Controls.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "publisher/AGameUtils.h"
 #include "platform/engine/prefs/Prefs.h"

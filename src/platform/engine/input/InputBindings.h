@@ -99,7 +99,7 @@ public:
     void setListening(bool on) { listening_ = on; }
     bool listening() const { return listening_; }
 
-    // Rises with every change of the keys, so screens showing them redo their text only then.
+    // Another value after every change of the keys, so screens showing them redo their text only then.
     unsigned revision() const { return revision_; }
 
 private:
