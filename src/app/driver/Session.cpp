@@ -10,6 +10,7 @@
 #include "app/driver/Systems.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/input/Controls.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "publisher/AGameUtils.h"
 #include "platform/engine/prefs/Prefs.h"
@@ -110,6 +111,8 @@ Session::Session(std::ostream& out, const DriverOptions& options)
     // Opened after the mark, so a settings file that cannot be opened is in what `log` and the log queries see.
     if (!options.prefsFile.empty()) options_.prefs = std::make_shared<engine::SqlitePrefsStore>(options.prefsFile);
     if (options_.prefs) engine::Prefs::useStore(std::make_unique<SharedPrefsStore>(options_.prefs));
+    // The headless backend's start: the stored keys, or the defaults, whatever an earlier session changed.
+    engine::Controls::table().load();
 
     if (!options.contentDir.empty()) {
         try {

@@ -101,7 +101,7 @@ bool DesktopBackend::open(std::string& error) {
     if (!scene_->init(*textures_, why) || !ui_->init(*textures_, why)) return fail("renderer: " + why);
     if (!ui_->hasFont()) Log::error(ui_->fontMessage());
 
-    bindings_.load();
+    Controls::table().load();
     updateSize();
     applySettings();
 

@@ -17,7 +17,7 @@
 #include "platform/backends/desktop/DesktopInput.h"
 #include "platform/backends/desktop/DesktopOptions.h"
 #include "platform/backends/desktop/GlTextureCache.h"
-#include "platform/backends/desktop/InputBindings.h"
+#include "platform/engine/input/Controls.h"
 #include "platform/backends/desktop/MixerAudioOutput.h"
 #include "platform/backends/desktop/SceneRenderer.h"
 #include "platform/backends/desktop/SystemLinkOpener.h"
@@ -55,7 +55,7 @@ public:
     int height() const { return drawH_; }
     SDL_Window* window() const { return window_; }
     DesktopInput& input() { return input_; }
-    InputBindings& bindings() { return bindings_; }
+    InputBindings& bindings() { return Controls::table(); }
     MixerAudioOutput& audio() { return *audio_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
     UiRenderer& uiRenderer() { return *ui_; }
@@ -88,8 +88,7 @@ private:
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
-    InputBindings bindings_;
-    DesktopInput input_{bindings_};
+    DesktopInput input_{Controls::table()};
     std::unique_ptr<MixerAudioOutput> audio_;
     SystemLinkOpener links_;
 

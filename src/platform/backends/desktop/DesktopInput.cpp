@@ -10,6 +10,21 @@
 
 namespace engine {
 
+// The control table numbers pad buttons as SDL's game controllers do.
+static_assert(PadButton::A == SDL_CONTROLLER_BUTTON_A && PadButton::B == SDL_CONTROLLER_BUTTON_B &&
+              PadButton::X == SDL_CONTROLLER_BUTTON_X && PadButton::Y == SDL_CONTROLLER_BUTTON_Y &&
+              PadButton::Back == SDL_CONTROLLER_BUTTON_BACK && PadButton::Guide == SDL_CONTROLLER_BUTTON_GUIDE &&
+              PadButton::Start == SDL_CONTROLLER_BUTTON_START &&
+              PadButton::LeftStick == SDL_CONTROLLER_BUTTON_LEFTSTICK &&
+              PadButton::RightStick == SDL_CONTROLLER_BUTTON_RIGHTSTICK &&
+              PadButton::LeftShoulder == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              PadButton::RightShoulder == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER &&
+              PadButton::DpadUp == SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              PadButton::DpadDown == SDL_CONTROLLER_BUTTON_DPAD_DOWN &&
+              PadButton::DpadLeft == SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+              PadButton::DpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(PadButton::LeftTrigger >= SDL_CONTROLLER_BUTTON_MAX && PadButton::RightTrigger >= SDL_CONTROLLER_BUTTON_MAX);
+
 namespace {
 // Off every element: a pointer let go here taps nothing.
 constexpr Vec2 kNowhere{-1e6f, -1e6f};
@@ -137,7 +152,9 @@ bool DesktopInput::handle(const SDL_Event& e) {
                 keysHeld_.erase(code);
                 Input::pushKeyUp(code);
             }
-            source("key" + std::to_string(code), down, bindings_.forKey(code), -1, code);
+            // A key pressed for the controls screen is only that key; letting go still ends what it held.
+            if (!(down && bindings_.listening()))
+                source("key" + std::to_string(code), down, bindings_.forKey(code), -1, code);
             return true;
         }
         case SDL_MOUSEMOTION: {

@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "platform/backends/desktop/InputBindings.h"
+#include "platform/engine/input/InputBindings.h"
 #include "platform/engine/math/Vector.h"
 
 namespace engine {

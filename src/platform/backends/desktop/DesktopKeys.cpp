@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/engine/input/Input.h"
+#include "platform/engine/input/KeyNames.h"
 
 namespace engine {
 
@@ -48,18 +49,9 @@ SDL_Keycode DesktopKeys::toSdl(int code) {
     return SDLK_UNKNOWN;
 }
 
-std::string DesktopKeys::name(int code) {
-    SDL_Keycode k = toSdl(code);
-    if (k == SDLK_UNKNOWN) return {};
-    const char* n = SDL_GetKeyName(k);
-    return n ? std::string(n) : std::string();
-}
+// One set of names for every backend: the engine's (the desktop test checks that SDL names keys the same).
+std::string DesktopKeys::name(int code) { return toSdl(code) == SDLK_UNKNOWN ? std::string() : KeyNames::name(code); }
 
-int DesktopKeys::fromName(std::string_view name) {
-    if (name.empty()) return KeyCode::None;
-    std::string s(name);
-    SDL_Keycode k = SDL_GetKeyFromName(s.c_str());
-    return k == SDLK_UNKNOWN ? KeyCode::None : toEngine(k);
-}
+int DesktopKeys::fromName(std::string_view name) { return KeyNames::fromName(name); }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's key codes (see Input.h) for SDL's keys, and readable key names for settings and hints.
+// The engine's key codes (see Input.h) for SDL's keys; their names are the engine's (KeyNames.h).
 
 #include <SDL.h>
 

@@ -1,5 +1,7 @@
 #pragma once
-// Runs the game without a window: a fixed frame step, no rendering, links recorded but never opened.
+// Runs the game without a window: a fixed frame step, no rendering, links recorded but never opened. Opening
+// reads the stored keys into the control table as the desktop does, so the controls screen and key hints run
+// headless; keys reach the game only as the events a script or test pushes.
 
 #include <chrono>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/Backend.h"
+#include "platform/engine/input/Controls.h"
 
 namespace engine {
 
@@ -15,7 +18,10 @@ class HeadlessBackend : public Backend, public LinkOpener {
 public:
     explicit HeadlessBackend(double frameStep = 1.0 / 60.0) : step_(frameStep) {}
     const char* name() const override { return "headless"; }
-    bool open(std::string&) override { return true; }
+    bool open(std::string&) override {
+        Controls::table().load();
+        return true;
+    }
     // Paced runs (a headless game with nobody scripting it) keep to real time instead of spinning.
     void setPaced(bool paced) { paced_ = paced; }
     double nextFrameStep() override {

@@ -1,9 +1,13 @@
 // Keyboard, mouse and gamepad events reach the engine as the control table says, through the real SDL event
-// queue (gamepads through SDL's virtual joystick), and nothing stays held when the window loses focus.
+// queue (gamepads through SDL's virtual joystick), and nothing stays held when the window loses focus. A key
+// rebound on the game's controls page drives its control in a mission.
 #include "platform/backends/desktop/DesktopInput.h"
 
+#include "game/GamePlayWorld.h"
 #include "platform/backends/desktop/DesktopKeys.h"
+#include "platform/engine/input/Controls.h"
 #include "platform/engine/input/Cursor.h"
+#include "platform/engine/input/KeyNames.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
@@ -242,4 +246,133 @@ TEST(DesktopKeys, MapSdlKeysToTheEnginesCodesAndNames) {
     EXPECT_EQ(engine::DesktopKeys::toEngine(SDLK_AUDIOPLAY), KeyCode::None);
     EXPECT_EQ(engine::DesktopKeys::fromName("no such key"), KeyCode::None);
     EXPECT_EQ(engine::DesktopKeys::fromName("w"), 'w');
+}
+
+namespace {
+
+// The game's own scenes in a window: the controls page of the main menu and a mission, driven by SDL's events.
+class DesktopControls : public gametest::GamePlayWorld {
+protected:
+    void SetUp() override {
+        useOffscreenDrivers();
+        GamePlayWorld::SetUp();
+        world.makeCurrent();
+        engine::DesktopOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        backend = std::make_unique<engine::DesktopBackend>(o, TWINFORM_SOURCE_CONTENT_DIR);
+        std::string error;
+        ASSERT_TRUE(backend->open(error)) << error;
+    }
+    void TearDown() override {
+        engine::Controls::table() = engine::InputBindings();
+        GamePlayWorld::TearDown();
+        backend.reset();
+    }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            backend->pollEvents(world);
+            world.tick(gametest::kFrame);
+            backend->renderFrame(world);
+        }
+    }
+    void loadScene(const std::string& name) {
+        ASSERT_TRUE(world.loadNow(world.buildList().indexOf(name))) << world.lastLoadError();
+        frames(2);
+    }
+    // A left click on the middle of a UI element, as the window reports it (top-left origin).
+    void click(const std::string& path) {
+        engine::GameObject* go = object(path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_TRUE(go->activeInHierarchy()) << path;
+        engine::Vec2 at = go->getComponent<engine::RectTransform>()->screenRect().center();
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(backend->window());
+        e.motion.x = static_cast<int>(at.x);
+        e.motion.y = backend->height() - 1 - static_cast<int>(at.y);
+        SDL_PushEvent(&e);
+        for (bool down : {true, false}) {
+            SDL_Event b{};
+            b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            b.button.windowID = e.motion.windowID;
+            b.button.button = SDL_BUTTON_LEFT;
+            b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            b.button.x = e.motion.x;
+            b.button.y = e.motion.y;
+            SDL_PushEvent(&b);
+            frames();
+        }
+    }
+    void press(SDL_Keycode k) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.windowID = SDL_GetWindowID(backend->window());
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = k;
+            SDL_PushEvent(&e);
+            frames();
+        }
+    }
+
+    std::unique_ptr<engine::DesktopBackend> backend;
+};
+
+}  // namespace
+
+TEST_F(DesktopControls, AKeyReboundOnTheControlsPageSwitchesTheFormInAMission) {
+    loadScene("MainMenu");
+    click("/Canvas/MainMenu/SettingsButton");
+    click("/Canvas/SettingsPanel/Box/Controls/Choice");
+    click("/Canvas/ControlsPanel/Box/SwitchForm/Button");
+    EXPECT_EQ(text("/Canvas/ControlsPanel/Box/SwitchForm/Keys"), "Press a key\u2026");
+    press(SDLK_k);
+    EXPECT_EQ(text("/Canvas/ControlsPanel/Box/SwitchForm/Keys"), "K");
+    EXPECT_EQ(engine::Prefs::getString("Controls.switch form"), "107");
+
+    engine::Prefs::setInt(StoredKeys::CurrentLevel, 1);
+    loadScene("GamePlay");
+    click("/Canvas/MissionPanel/Box/CloseButton");
+    frames(5);
+    ASSERT_TRUE(active("/Canvas/RobotControls"));
+    EXPECT_EQ(text("/Canvas/RobotControls/ToJet/KeyHint"), "K");
+    press(SDLK_f);  // the old key does nothing now
+    frames(2);
+    EXPECT_TRUE(active("/Canvas/RobotControls"));
+    EXPECT_FALSE(active("/Canvas/JetControls"));
+    press(SDLK_k);
+    frames(2);
+    EXPECT_TRUE(active("/Canvas/JetControls"));
+    EXPECT_FALSE(active("/Canvas/RobotControls"));
+    EXPECT_EQ(text("/Canvas/JetControls/ToRobot/KeyHint"), "K");
+    EXPECT_EQ(text("/Canvas/JetControls/FireButton/KeyHint"), "Space");
+}
+
+TEST_F(DesktopControls, WhileARowWaitsThePauseKeyIsOnlyThatKey) {
+    loadScene("MainMenu");
+    click("/Canvas/MainMenu/SettingsButton");
+    click("/Canvas/SettingsPanel/Box/Controls/Choice");
+    click("/Canvas/ControlsPanel/Box/Reload/Button");
+    // P is the pause control's, which sends Escape to the game; here it is P, and the page stays open.
+    press(SDLK_p);
+    EXPECT_EQ(text("/Canvas/ControlsPanel/Box/Reload/Keys"), "P");
+    EXPECT_EQ(text("/Canvas/ControlsPanel/Box/Pause/Keys"), "Escape");
+    EXPECT_TRUE(active("/Canvas/ControlsPanel"));
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(active("/Canvas/ControlsPanel"));
+    EXPECT_TRUE(active("/Canvas/SettingsPanel"));
+}
+
+TEST(DesktopKeys, SdlNamesEveryEngineKeyAsTheEngineDoes) {
+    for (int code : engine::KeyNames::all()) {
+        SDL_Keycode k = engine::DesktopKeys::toSdl(code);
+        ASSERT_NE(k, SDLK_UNKNOWN) << code;
+        EXPECT_EQ(engine::DesktopKeys::toEngine(k), code);
+        EXPECT_EQ(engine::KeyNames::name(code), SDL_GetKeyName(k)) << code;
+        EXPECT_EQ(engine::KeyNames::fromName(SDL_GetKeyName(k)), code) << code;
+    }
+    EXPECT_FALSE(engine::KeyNames::known('W'));  // the engine's letters are lower-case
+    EXPECT_EQ(engine::KeyNames::name(0x12345), "");
 }

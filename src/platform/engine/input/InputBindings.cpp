@@ -1,12 +1,10 @@
-#include "platform/backends/desktop/InputBindings.h"
-
-#include <SDL.h>
+#include "platform/engine/input/InputBindings.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "platform/backends/desktop/DesktopKeys.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/input/KeyNames.h"
 #include "platform/engine/prefs/Prefs.h"
 
 namespace engine {
@@ -15,22 +13,31 @@ namespace {
 using Out = ControlOutput;
 
 std::vector<ControlAction> defaultTable() {
+    namespace Pad = PadButton;
     return {
-        {"move forward", {'w', KeyCode::UpArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_UP}, {Out::move({0, 1})}},
-        {"move back", {'s', KeyCode::DownArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}, {Out::move({0, -1})}},
-        {"move left", {'a', KeyCode::LeftArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {Out::move({-1, 0})}},
-        {"move right", {'d', KeyCode::RightArrow}, {}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, {Out::move({1, 0})}},
-        {"fire", {}, {0}, {InputBindings::kRightTrigger}, {Out::virtualButton("fire"), Out::mouseButton(0)}},
-        {"jet fire", {KeyCode::Space}, {}, {SDL_CONTROLLER_BUTTON_A}, {Out::virtualButton("space")}},
-        {"change weapon", {'q'}, {}, {SDL_CONTROLLER_BUTTON_Y}, {Out::virtualButton("weapon")}},
-        {"switch form", {'f'}, {}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}, {Out::virtualButton("switch")}},
-        {"reload", {'r'}, {}, {SDL_CONTROLLER_BUTTON_X}, {Out::virtualButton("reload")}},
-        {"pause", {KeyCode::Escape, 'p'}, {}, {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_B},
-         {Out::key(KeyCode::Escape)}},
+        {"move forward", "Move forward", {'w', KeyCode::UpArrow}, {}, {Pad::DpadUp}, {Out::move({0, 1})}},
+        {"move back", "Move back", {'s', KeyCode::DownArrow}, {}, {Pad::DpadDown}, {Out::move({0, -1})}},
+        {"move left", "Move left", {'a', KeyCode::LeftArrow}, {}, {Pad::DpadLeft}, {Out::move({-1, 0})}},
+        {"move right", "Move right", {'d', KeyCode::RightArrow}, {}, {Pad::DpadRight}, {Out::move({1, 0})}},
+        {"fire", "Fire", {}, {0}, {Pad::RightTrigger}, {Out::virtualButton("fire"), Out::mouseButton(0)}},
+        {"jet fire", "Jet fire", {KeyCode::Space}, {}, {Pad::A}, {Out::virtualButton("space")}},
+        {"change weapon", "Change weapon", {'q'}, {}, {Pad::Y}, {Out::virtualButton("weapon")}},
+        {"switch form", "Switch form", {'f'}, {}, {Pad::LeftShoulder}, {Out::virtualButton("switch")}},
+        {"reload", "Reload", {'r'}, {}, {Pad::X}, {Out::virtualButton("reload")}},
+        {"pause", "Pause", {KeyCode::Escape, 'p'}, {}, {Pad::Start, Pad::B}, {Out::key(KeyCode::Escape)}},
     };
 }
 
-bool producible(int code) { return code != KeyCode::None && DesktopKeys::toSdl(code) != SDLK_UNKNOWN; }
+bool producible(int code) { return code != KeyCode::None && KeyNames::known(code); }
+
+std::string mouseButtonName(int b) {
+    switch (b) {
+        case 0: return "Left Click";
+        case 1: return "Right Click";
+        case 2: return "Middle Click";
+        default: return "Mouse " + std::to_string(b + 1);
+    }
+}
 
 template <typename Pick>
 std::vector<const ControlAction*> having(const std::vector<ControlAction>& all, int value, Pick pick) {
@@ -43,7 +50,13 @@ std::vector<const ControlAction*> having(const std::vector<ControlAction>& all, 
 }
 }  // namespace
 
-InputBindings::InputBindings() : actions_(defaultTable()) {}
+InputBindings::InputBindings() : actions_(defaultTable()) { changed(); }
+
+// One count for every table, so a table put in another's place never shows an old revision.
+void InputBindings::changed() {
+    static unsigned count = 0;
+    revision_ = ++count;
+}
 
 const ControlAction* InputBindings::find(std::string_view control) const {
     for (const auto& a : actions_)
@@ -87,10 +100,13 @@ bool InputBindings::rebind(std::string_view control, const std::vector<int>& key
     for (int k : keys)
         if (std::find(target->keys.begin(), target->keys.end(), k) == target->keys.end()) target->keys.push_back(k);
     store(*target);
+    changed();
     return true;
 }
 
 void InputBindings::load() {
+    actions_ = defaultTable();
+    listening_ = false;
     for (auto& a : actions_) {
         const std::string key = kPrefsPrefix + a.name;
         if (!Prefs::hasKey(key)) continue;
@@ -114,18 +130,24 @@ void InputBindings::load() {
                 std::erase_if(other.keys, [&](int k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); });
         a.keys = keys;
     }
+    changed();
 }
 
 void InputBindings::resetToDefaults() {
     actions_ = defaultTable();
+    changed();
     for (const auto& a : actions_) Prefs::deleteKey(kPrefsPrefix + a.name);
 }
 
-std::string InputBindings::keyNames(std::string_view control) const {
+std::string InputBindings::keyNames(std::string_view control, std::size_t most) const {
     const ControlAction* a = find(control);
     if (!a) return {};
+    std::vector<std::string> names;
+    for (int k : a->keys) names.push_back(KeyNames::name(k));
+    for (int b : a->mouseButtons) names.push_back(mouseButtonName(b));
+    if (most > 0 && names.size() > most) names.resize(most);
     std::string out;
-    for (int k : a->keys) out += (out.empty() ? "" : ", ") + DesktopKeys::name(k);
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
 }
 
