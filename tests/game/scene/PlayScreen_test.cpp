@@ -10,6 +10,7 @@
 #include "game/GamePlayWorld.h"
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/random/Random.h"
 #include "platform/kits/character/CharacterHealth.h"
 #include "platform/kits/flight/FlightDamage.h"
@@ -129,6 +130,44 @@ TEST_F(GamePlayWorld, PauseStopsTheClockAndShowsTheLevelsObjective) {
     EXPECT_FALSE(shown("/Canvas/PausePanel"));
     run(1);
     EXPECT_LT(mh().time, left - 0.9f);
+}
+
+// The desktop's pause control is Escape together with the "pause" button of the touch controls.
+TEST_F(GamePlayWorld, ThePauseControlPausesAndResumesAndWhilePausedTheCursorStaysFree) {
+    auto pauseControl = [&] {
+        engine::Input::pushKeyDown(27);
+        engine::VirtualButtons::setDown("pause");
+        step();
+        engine::Input::pushKeyUp(27);
+        engine::VirtualButtons::setUp("pause");
+        step(2);
+    };
+    auto click = [&] {
+        engine::Input::pushMouseButtonDown(0);
+        step();
+        engine::Input::pushMouseButtonUp(0);
+        step();
+    };
+    play(1);
+    pauseControl();  // under the briefing the pause button is hidden: nothing to pause
+    EXPECT_FALSE(shown("/Canvas/PausePanel"));
+    closeBriefing();
+    click();
+    EXPECT_EQ(engine::Cursor::describe(), "locked hidden");
+    pauseControl();
+    EXPECT_TRUE(shown("/Canvas/PausePanel"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(engine::Cursor::describe(), "free shown");
+    // A click on the pause screen leaves the cursor free for its buttons; the press under it is not the HUD's.
+    click();
+    EXPECT_EQ(engine::Cursor::describe(), "free shown");
+    EXPECT_TRUE(shown("/Canvas/PausePanel"));
+    pauseControl();
+    EXPECT_FALSE(shown("/Canvas/PausePanel"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(GlobalScripts::GameStarted);
+    click();
+    EXPECT_EQ(engine::Cursor::describe(), "locked hidden");
 }
 
 TEST_F(GamePlayWorld, ALevelBeyondTheStatementsLeavesTheObjectiveText) {

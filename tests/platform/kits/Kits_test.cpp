@@ -13,7 +13,11 @@
 #include "platform/kits/flight/FlightController.h"
 #include "platform/kits/touch/ButtonShortcut.h"
 #include "platform/kits/touch/TouchButton.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/kits/touch/TouchControlRig.h"
 #include "platform/kits/ui/TweenRotation.h"
 #include "platform/kits/ui/TweenScale.h"
@@ -172,21 +176,43 @@ TEST_F(KitWorld, TheJetFliesWithTheStickAndHoversWithout) {
     EXPECT_FLOAT_EQ(jet->transform().position().y, 4);  // never below the floor
 }
 
-TEST_F(KitWorld, AShortcutTapsItsControlOnlyWhileItIsShown) {
-    engine::GameObject* go = world.createObject("Control");
+TEST_F(KitWorld, AShortcutTapsItsControlOnlyWhileItIsShownAndUncovered) {
+    engine::Screen::setSize(800, 600);
+    engine::GameObject* canvas = world.createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    // A control and, drawn after it, a panel that can be put over it (as the pause screen covers the HUD).
+    auto element = [&](const char* name) {
+        engine::GameObject* go = world.createObject(name);
+        go->setParent(canvas, false);
+        auto* rt = go->addComponent<engine::RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->sizeDelta = {100, 100};
+        rt->setAnchoredPosition({50, 50});
+        go->addComponent<engine::ui::Image>();
+        return go;
+    };
+    engine::GameObject* go = element("Control");
+    engine::GameObject* cover = element("Cover");
+    cover->setActive(false);
     go->addComponent<kits::ButtonShortcut>()->button = "switch";
     auto* clicks = go->addComponent<engine::ui::Button>();
     int n = 0;
     clicks->onClick.addListener([&] { ++n; });
-    engine::VirtualButtons::setDown("switch");
-    frames(3);  // went down in the first, tapped in the next
-    engine::VirtualButtons::setUp("switch");
-    frames(1);
+    auto press = [&] {
+        engine::VirtualButtons::setDown("switch");
+        frames(3);  // went down in the first, tapped in the next
+        engine::VirtualButtons::setUp("switch");
+        frames(1);
+    };
+    press();
     EXPECT_EQ(n, 1);
+    cover->setActive(true);
+    press();
+    EXPECT_EQ(n, 1);
+    cover->getComponent<engine::ui::Image>()->raycastTarget = false;  // a finger would go through it
+    press();
+    EXPECT_EQ(n, 2);
     go->setActive(false);
-    engine::VirtualButtons::setDown("switch");
-    frames(3);
-    engine::VirtualButtons::setUp("switch");
-    frames(1);
-    EXPECT_EQ(n, 1);
+    press();
+    EXPECT_EQ(n, 2);
 }

@@ -24,7 +24,7 @@ std::vector<ControlAction> defaultTable() {
         {"change weapon", "Change weapon", {'q'}, {}, {Pad::Y}, {Out::virtualButton("weapon")}},
         {"switch form", "Switch form", {'f'}, {}, {Pad::LeftShoulder}, {Out::virtualButton("switch")}},
         {"reload", "Reload", {'r'}, {}, {Pad::X}, {Out::virtualButton("reload")}},
-        {"pause", "Pause", {KeyCode::Escape, 'p'}, {}, {Pad::Start, Pad::B}, {Out::key(KeyCode::Escape)}},
+        {"pause", "Pause", {KeyCode::Escape, 'p'}, {}, {Pad::Start, Pad::B}, {Out::key(KeyCode::Escape), Out::virtualButton("pause")}},
     };
 }
 

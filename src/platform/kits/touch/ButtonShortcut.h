@@ -1,6 +1,7 @@
 #pragma once
 // A named button of the touch controls that taps an on-screen control: on the desktop the backend's keys and
-// gamepad ("weapon", "switch") reach the same control a finger would, only while that control is shown.
+// gamepad ("weapon", "switch", "pause") reach the same control a finger would, only while that control is shown
+// and not covered.
 
 #include <string>
 
