@@ -571,9 +571,8 @@ private:
             (std::atan2(to.y, flat.length()) - std::asin(std::clamp(fwd.y, -1.0f, 1.0f))) * kRadToDeg;
         const double vertical = to.length() * std::sin(pitchError / kRadToDeg);
 
-        // One mouse count turns the body turnSpeed × the frame's step in degrees and tilts the gun pitchSpeed × step.
-        const double step = std::max(w.clock().unscaledDeltaTime, 1.0 / 240);
-        const double perCountTurn = motor->turnSpeed * step, perCountTilt = gun->pitchSpeed * step;
+        // One mouse count turns the body turnSpeed / 60 degrees and tilts the gun pitchSpeed / 60, at any frame rate.
+        const double perCountTurn = motor->turnSpeed / 60.0, perCountTilt = gun->pitchSpeed / 60.0;
         int xrel = 0, yrel = 0;
         if (std::abs(yawError) > 0.75 * perCountTurn)
             xrel = static_cast<int>(std::clamp(std::lround(yawError / perCountTurn), -40L, 40L));

@@ -273,7 +273,10 @@ void DesktopInput::finishFrame(double dt) {
     float len = std::sqrt(move.x * move.x + move.y * move.y);
     if (len > 1) move = move * (1.0f / len);
     VirtualAxes::set(VirtualAxes::kMove, move);
-    Vec2 aim = aimDelta_ + deadZoned(rightStick_) * (kStickAimRate * step);
+    // The kits turn by aim x their turn speed x the frame's time, as for a stick: so the mouse's counts become a
+    // rate (counts per sixtieth of a second) and a turn takes the same mouse travel at any frame rate.
+    const float perSixtieth = step > 0 ? 1.0f / (60.0f * step) : 1.0f;
+    Vec2 aim = aimDelta_ * perSixtieth + deadZoned(rightStick_) * (kStickAimRate / 60.0f);
     VirtualAxes::set(VirtualAxes::kAim, aim);
     aimDelta_ = {};
 }

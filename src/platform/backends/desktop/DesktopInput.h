@@ -22,7 +22,8 @@ namespace engine {
 
 class DesktopInput {
 public:
-    // Look movement per second of a fully deflected right stick, in mouse pixels.
+    // Look movement per second of a fully deflected right stick, in mouse pixels. The "aim" axis is a rate like
+    // a stick's: 1 is one mouse pixel per sixtieth of a second.
     static constexpr float kStickAimRate = 600;
     // Pointer travel per second of a fully deflected left stick while the cursor is free, in pixels.
     static constexpr float kStickPointerRate = 900;

@@ -137,6 +137,27 @@ TEST(DesktopInput, WhileTheCursorIsLockedTheMouseAimsInsteadOfPointing) {
     engine::Cursor::reset();
 }
 
+// The kits turn by aim x turn speed x the frame's time: the same mouse travel must give the same turn whatever
+// the frame rate, and a held stick the same turn each second.
+TEST(DesktopInput, TheLookTurnsAlikeAtAnyFrameRate) {
+    engine::InputBindings bindings;
+    engine::DesktopInput input(bindings);
+    input.setWindow(nullptr, 640, 360, 640, 360);
+    input.setCursorLocked(true);
+    for (double dt : {1.0 / 30, 1.0 / 60, 1.0 / 144}) {
+        SCOPED_TRACE(dt);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = 12;
+        input.handle(e);
+        input.finishFrame(dt);
+        EXPECT_NEAR(VirtualAxes::get("aim").x * dt, 12.0 / 60, 1e-5);
+        input.finishFrame(dt);
+        EXPECT_EQ(VirtualAxes::get("aim").x, 0.0f);  // one frame's movement
+    }
+    VirtualAxes::clear();
+}
+
 TEST(DesktopInput, AGamepadDrivesTheSameControls) {
     DesktopRig rig("CanvasUI");
     VirtualPad pad;
