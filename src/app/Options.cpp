@@ -125,7 +125,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
     }
-    if (!o.desktop.screenshot.empty() && (o.headless || o.frames < 0)) {
+    // A replay's screenshot is of its last frame, or of frame N with --frames N.
+    if (!o.desktop.screenshot.empty() && (o.headless || (o.frames < 0 && o.replay.empty()))) {
         error = o.headless ? "--screenshot needs the window (not --headless)" : "--screenshot needs --frames N";
         return std::nullopt;
     }
@@ -140,9 +141,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!o.replay.empty()) {
         const char* clash = !o.record.empty() ? "--record" : !o.script.empty() ? "--script" : o.seed ? "--seed"
                           : o.platform ? "--platform" : o.offline ? "--offline" : !o.startScene.empty() ? "--scene"
-                          : o.frames >= 0 ? "--frames" : nullptr;
+                          : o.frames >= 0 && o.desktop.screenshot.empty() ? "--frames" : nullptr;
         if (clash) {
             error = std::string("--replay takes no ") + clash + ": the recording holds the session";
+            return std::nullopt;
+        }
+        if (o.check && o.frames >= 0) {
+            error = "--check compares the whole recording: drop --frames";
             return std::nullopt;
         }
     }

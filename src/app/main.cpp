@@ -1,4 +1,5 @@
 // twinform: the game, its headless runner and its automation driver.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -75,6 +76,20 @@ int run(int argc, char** argv) {
         options->seed = recording.seed;
         options->platform = recording.platform;
         options->startScene = recording.startScene;
+        // The window shows the player's screen unless asked otherwise.
+        if (!options->desktop.sizeGiven && !recording.frames.empty()) {
+            const auto& first = recording.frames.front();
+            auto fits = [](int side) { return side >= 64 && side <= 16384; };
+            if (fits(first.screenWidth) && fits(first.screenHeight)) {
+                options->desktop.width = first.screenWidth;
+                options->desktop.height = first.screenHeight;
+            }
+        }
+        // A screenshot of a replay is of its last frame, or of an earlier one asked for with --frames.
+        if (!options->desktop.screenshot.empty()) {
+            const auto recorded = static_cast<long long>(recording.frames.size());
+            options->frames = options->frames < 0 ? recorded : std::min(options->frames, recorded);
+        }
     }
 
     // Declared before the game: the settings store the game drops last calls back into them.

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +33,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/input/Cursor.h"
+#include "platform/engine/image/Image.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/VirtualAxes.h"
@@ -67,6 +70,14 @@ fs::path freshDir(const std::string& name) {
     fs::create_directories(d);
     return d;
 }
+
+// Removes a test's folder at its end, unless the test failed (the recordings are then there to look at).
+struct RemovedIfPassed {
+    fs::path dir;
+    ~RemovedIfPassed() {
+        if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
+};
 
 std::vector<std::string> readLines(const fs::path& f) {
     std::ifstream in(f);
@@ -221,6 +232,7 @@ protected:
         ScriptedBackend scripted(headless, headlessScript());
         run_ = recordSession(gameOptions(dir_, 420), scripted);
     }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
     static fs::path dir_;
     static RecordedRun run_;
 };
@@ -269,6 +281,47 @@ TEST_F(SessionReplay, HeadlessSessionReplaysAndChecks) {
     // The player's settings are the replay's starting point only: the file is as it was.
     EXPECT_EQ(fileBytes(settings), before);
     EXPECT_EQ(fs::last_write_time(settings), stamp);
+}
+
+// A replay in a window can leave a picture of what the player saw: its last frame, or an earlier one.
+TEST_F(SessionReplay, AWindowedReplayScreenshotsItsLastOrAChosenFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string env = "env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+#else
+    const std::string env = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+#endif
+    const std::string common = " --replay " + (dir_ / "session.jsonl").string() + " --data-dir " +
+                               (dir_ / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR;
+    // Left of the middle, inside the pause screen's box and clear of its buttons; the window is the recorded
+    // screen's size.
+    auto boxPoint = [](const fs::path& png) {
+        const std::string bytes = fileBytes(png);
+        auto img = engine::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_TRUE(img.has_value()) << png;
+        EXPECT_EQ(img ? img->width : 0, 1280);
+        const std::uint8_t* p = img ? img->pixel(img->width / 2 - 250, img->height / 2) : nullptr;
+        return p ? std::array<int, 3>{p[0], p[1], p[2]} : std::array<int, 3>{-1, -1, -1};
+    };
+    ProgramRun last = testsupport::runShell(env + TWINFORM_BIN_DIR + "/twinform" + common + " --screenshot " +
+                                            (dir_ / "last.png").string() + " 2>&1");
+    ASSERT_EQ(last.code, 0) << last.output;
+    EXPECT_NE(last.output.find("Replayed frames: 420\n"), std::string::npos) << last.output;
+    ProgramRun paused = testsupport::runShell(env + TWINFORM_BIN_DIR + "/twinform" + common + " --frames " +
+                                              std::to_string(kPauseFrame + 50) + " --screenshot " +
+                                              (dir_ / "paused.png").string() + " 2>&1");
+    ASSERT_EQ(paused.code, 0) << paused.output;
+    EXPECT_NE(paused.output.find("Replayed frames: " + std::to_string(kPauseFrame + 50) + "\n"), std::string::npos)
+        << paused.output;
+    // Fifty frames after the pause tap the pause screen shows; at the end play goes on.
+    const auto box = boxPoint(dir_ / "paused.png");
+    const std::array<int, 3> boxColour{16, 24, 32};
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(box[c], boxColour[c], 12) << c;
+    EXPECT_NE(boxPoint(dir_ / "last.png"), box);
+    ProgramRun check = twinform("--replay " + (dir_ / "session.jsonl").string() + " --check --frames 10 --screenshot " +
+                                (dir_ / "x.png").string());
+    EXPECT_EQ(check.code, 2);
+    EXPECT_NE(check.output.find("--check compares the whole recording: drop --frames"), std::string::npos)
+        << check.output;
 }
 
 TEST_F(SessionReplay, AMovedEventFailsTheCheckAtItsSecond) {
@@ -367,6 +420,7 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
 // A recorder killed mid-session leaves whole lines up to its last frame, which replay as they are.
 TEST(SessionReplayKill, KilledRecorderLeavesCompleteFrames) {
     fs::path dir = freshDir("kill");
+    RemovedIfPassed cleanup{dir};
     fs::path file = dir / "session.jsonl";
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -715,6 +769,7 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::path dir = freshDir("desktop");
+    RemovedIfPassed cleanup{dir};
     storeLevel(dir / "data", 1);
     app::Options o = gameOptions(dir, 240);
     o.headless = false;
@@ -771,6 +826,7 @@ TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSeco
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::path dir = freshDir("level1win");
+    RemovedIfPassed cleanup{dir};
     storeLevel(dir / "data", 1);
     // A minute at 60 frames a second: far longer than the win takes, so a player who cannot win ends anyway.
     app::Options o = gameOptions(dir, 3600);

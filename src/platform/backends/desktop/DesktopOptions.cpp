@@ -17,7 +17,8 @@ const char* DesktopOptions::usageLines() {
            "  --window WxH             the window's size in pixels (default 1280x720)\n"
            "  --vsync on|off           wait for the display's refresh (default: the stored setting, on)\n"
            "  --fps-cap N              at most N frames a second (0: no cap; default: the stored setting)\n"
-           "  --screenshot FILE        with --frames N: render N frames, save the last as PNG, exit\n";
+           "  --screenshot FILE        with --frames N: render N frames, save the last as PNG, exit\n"
+           "                           (with --replay: its last frame, or frame N with --frames N)\n";
 }
 
 DesktopOptions::Parse DesktopOptions::parseArgument(DesktopOptions& o, int& i, int argc, const char* const* argv,
@@ -47,6 +48,7 @@ DesktopOptions::Parse DesktopOptions::parseArgument(DesktopOptions& o, int& i, i
         }
         o.width = w;
         o.height = h;
+        o.sizeGiven = true;
         return Parse::Taken;
     }
     if (a == "--vsync") {

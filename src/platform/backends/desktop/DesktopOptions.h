@@ -19,6 +19,7 @@ struct DesktopOptions {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --window was given
     std::optional<bool> vsync;
     std::optional<int> fpsCap;
     std::string screenshot;  // with a frame count: save the last frame there as PNG
