@@ -203,7 +203,7 @@ TEST_F(MinimapWorld, VehiclesShowInTheirOwnColour) {
     EXPECT_EQ(shown().size(), 1u);
 }
 
-TEST_F(MinimapWorld, TheNorthMarkKeepsToWorldNorthOnTheRim) {
+TEST_F(MinimapWorld, TheNorthMarkKeepsToWorldNorthOnTheRimAndTheRingToHalfTheRange) {
     auto north = [&] { return map->northMarker()->getComponent<engine::RectTransform>()->anchoredPosition(); };
     frames();
     EXPECT_EQ(map->northMarker()->getComponent<engine::ui::Text>()->text, "N");
@@ -214,6 +214,11 @@ TEST_F(MinimapWorld, TheNorthMarkKeepsToWorldNorthOnTheRim) {
     player->transform().setRotation(Quat::euler(0, 135, 0));
     frames();
     EXPECT_TRUE(near(north(), {-81, -81}));  // facing south-east: bottom left corner
+    // The ring marks half the range all round.
+    auto* ring = map->ringMarker()->getComponent<engine::RectTransform>();
+    EXPECT_TRUE(near(ring->anchoredPosition(), {0, 0}));
+    EXPECT_NEAR(ring->sizeDelta.x, 2 * 30 * k(), 1e-3f);
+    EXPECT_NEAR(ring->sizeDelta.y, 2 * 30 * k(), 1e-3f);
 }
 
 TEST_F(MinimapWorld, MarkersAreReusedUntaggedAndLetThePointerThrough) {

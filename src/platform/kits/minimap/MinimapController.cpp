@@ -67,6 +67,14 @@ engine::Sprite* dotSprite() {
     });
 }
 
+// A thin circle, for the half-range ring.
+engine::Sprite* ringSprite() {
+    return markSprite("MinimapRing", 64, [](float x, float y) {
+        const float d = std::hypot(x - 32, y - 32);
+        return d > 31.5f || d < 29.5f ? -1.0f : 1.0f;
+    });
+}
+
 // Which side of the line a -> b the point p lies on (image coordinates).
 float side(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
@@ -123,6 +131,12 @@ GameObject* MinimapController::makeChild(GameObject& parent, const char* name, f
 
 void MinimapController::buildMarkers() {
     pool_.clear();
+    GameObject* ring = makeChild(*gameObject(), "Ring", 0);
+    auto* ringImage = ring->addComponent<engine::ui::Image>();
+    ringImage->sprite = ringSprite();
+    ringImage->raycastTarget = false;
+    ring_ = ring;
+
     GameObject* layer = engine::World::current().createObject("Blips", gameObject()->scene());
     layer->setParent(gameObject(), false);
     auto* lrt = layer->addComponent<RectTransform>();
@@ -207,7 +221,7 @@ void MinimapController::showTargets(const std::string& tag, Color color, Vec3 fr
 }
 
 void MinimapController::lateUpdate() {
-    if (!layer_ || !playerMarker_ || !north_) buildMarkers();
+    if (!layer_ || !playerMarker_ || !north_ || !ring_) buildMarkers();
     auto* rt = getComponent<RectTransform>();
     GameObject* p = player.get();
     std::size_t used = 0;
@@ -220,6 +234,14 @@ void MinimapController::lateUpdate() {
             headingX_ = f.x / len;
             headingZ_ = f.z / len;
         }
+        // Half the range, all round: the map turns, the ring does not need to.
+        setShown(ring_.get(), true);
+        if (auto* ringRect = ring_->getComponent<RectTransform>()) {
+            const float across = std::max(0.0f, std::min(halfW, halfH) - blipSize * 0.5f);
+            ringRect->sizeDelta = {across, across};
+        }
+        if (auto* img = ring_->getComponent<engine::ui::Image>()) img->color = ringColor;
+
         setShown(playerMarker_.get(), true);
         if (auto* mrt = playerMarker_->getComponent<RectTransform>()) {
             mrt->setAnchoredPosition({0, 0});
@@ -240,6 +262,7 @@ void MinimapController::lateUpdate() {
     } else {
         setShown(playerMarker_.get(), false);
         setShown(north_.get(), false);
+        setShown(ring_.get(), false);
     }
     for (std::size_t i = used; i < pool_.size(); ++i) setShown(pool_[i].get(), false);
 }
@@ -255,6 +278,7 @@ void MinimapController::visitFields(engine::FieldVisitor& v) {
     v.field("enemyColor", enemyColor);
     v.field("vehicleColor", vehicleColor);
     v.field("northColor", northColor);
+    v.field("ringColor", ringColor);
     v.field("playerSize", playerSize);
     v.field("blipSize", blipSize);
     v.field("edgeBlipScale", edgeBlipScale);

@@ -2,8 +2,9 @@
 // The minimap: a heading-up radar drawn inside the object's own RectTransform. The followed player sits at the
 // centre as an arrow pointing up (the way the player, and the camera behind them, faces); every living enemy
 // within `range` metres is a dot placed by its ground offset (x, z) from the player, turned into the player's
-// frame. Enemies further out sit on the box's edge, smaller and fainter, so the way to the rest of a mission's
-// targets always shows. Vehicles get their own colour, and an "N" on the rim keeps the compass.
+// frame, over a faint ring at half the range. Enemies further out sit on the box's edge, smaller and fainter,
+// so the way to the rest of a mission's targets always shows. Vehicles get their own colour, and an "N" on the
+// rim keeps the compass.
 //
 // Heading-up because the camera follows behind the player: up on the map is forward on the screen, and the
 // player's marker never has to turn (UI images are drawn upright).
@@ -37,10 +38,11 @@ public:
     engine::Color enemyColor{1.0f, 0.22f, 0.18f, 1};
     engine::Color vehicleColor{1.0f, 0.62f, 0.1f, 1};
     engine::Color northColor{1, 1, 1, 0.75f};
-    float playerSize = 20;     // canvas units
-    float blipSize = 10;       // canvas units
-    float edgeBlipScale = 0.7f;  // size of a marker on the edge, as a fraction of blipSize
-    float edgeBlipAlpha = 0.6f;  // its opacity, as a fraction of its colour's
+    engine::Color ringColor{1, 1, 1, 0.2f};  // the ring at half the range
+    float playerSize = 24;     // canvas units
+    float blipSize = 11;       // canvas units
+    float edgeBlipScale = 0.75f;  // size of a marker on the edge, as a fraction of blipSize
+    float edgeBlipAlpha = 0.7f;  // its opacity, as a fraction of its colour's
 
     void setPlayer(engine::GameObject* go) { player = go; }
 
@@ -48,6 +50,7 @@ public:
     engine::GameObject* blipLayer() const { return layer_.get(); }
     engine::GameObject* playerMarker() const { return playerMarker_.get(); }
     engine::GameObject* northMarker() const { return north_.get(); }
+    engine::GameObject* ringMarker() const { return ring_.get(); }
 
     void start() override;
     void lateUpdate() override;
@@ -62,7 +65,7 @@ private:
     void showTargets(const std::string& tag, engine::Color color, engine::Vec3 from, float fx, float fz,
                      float halfW, float halfH, std::size_t& used);
 
-    engine::Ref<engine::GameObject> layer_, playerMarker_, north_;
+    engine::Ref<engine::GameObject> ring_, layer_, playerMarker_, north_;
     std::vector<engine::Ref<engine::GameObject>> pool_;
     // The last ground heading seen (unit x, z), kept while the player points straight up or down.
     float headingX_ = 0, headingZ_ = 1;
