@@ -260,3 +260,17 @@ TEST_F(MinimapWorld, WithoutAPlayerNothingShows) {
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_TRUE(map->playerMarker()->activeSelf());
 }
+
+TEST_F(MinimapWorld, AMarkerLayerThatGoesMissingIsMadeAgainOnce) {
+    enemy({0, 0, 10});
+    frames();
+    GameObject* box = map->gameObject();
+    const int made = box->childCount();
+    EXPECT_EQ(made, 4);  // ring, markers layer, north mark, player arrow
+    world.destroy(map->blipLayer());
+    frames(3);
+    EXPECT_EQ(box->childCount(), made);
+    ASSERT_NE(map->blipLayer(), nullptr);
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(near(shown()[0].at, {0, 10 * k()}));
+}

@@ -130,6 +130,9 @@ GameObject* MinimapController::makeChild(GameObject& parent, const char* name, f
 }
 
 void MinimapController::buildMarkers() {
+    // Made again only when one went missing: the rest go too, so the box holds one set.
+    for (engine::Ref<GameObject>* made : {&ring_, &layer_, &north_, &playerMarker_})
+        if (*made) engine::destroy(made->get());
     pool_.clear();
     GameObject* ring = makeChild(*gameObject(), "Ring", 0);
     auto* ringImage = ring->addComponent<engine::ui::Image>();
