@@ -7,7 +7,9 @@
 // models and a HUD, more draws than any mission has, which keeps the batching honest.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -33,6 +35,12 @@
 #include "platform/kits/character/CharacterHealth.h"
 
 namespace {
+
+double processCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 const std::string kStressContent = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/../desktop";
 // Level 16: ten zombies round the school's yard, all of them in view from the spawn point (see the README).
@@ -87,10 +95,14 @@ struct RenderRig {
             state.SkipWithError(failure.c_str());
             return;
         }
+        const double cpuBefore = processCpuSeconds();
         for (auto _ : state) {
             backend.renderFrame(world);
             glFinish();
         }
+        // The rasteriser's threads included: steadier than the wall time on a busy machine, for comparisons.
+        state.counters["cpu_ms_all_threads"] =
+            (processCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
         // TWINFORM_BENCH_SHOTS=folder: the measured frame as a PNG there, to look at what was timed.
         if (const char* folder = ::getenv("TWINFORM_BENCH_SHOTS")) {
             std::vector<std::uint8_t> png = backend.readPixels().encodePng();

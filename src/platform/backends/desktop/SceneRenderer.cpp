@@ -169,6 +169,7 @@ void main() {
 )";
 
 constexpr int kSkyCells = 16;
+constexpr int kDiscSides = 16;
 
 const char* kDiscVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -187,7 +188,8 @@ uniform float uStrength;
 out vec4 oColor;
 void main() {
     float r2 = dot(vPos, vPos);
-    float a = uStrength * pow(clamp(1.0 - r2, 0.0, 1.0), 1.5);
+    float t = clamp(1.0 - r2, 0.0, 1.0);
+    float a = uStrength * t * sqrt(t);  // t to the power 1.5, without the exp and log a pow costs
     oColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
@@ -334,12 +336,19 @@ bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
-    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    // The disc's outline: a polygon round the unit circle rather than the square, whose corners (a fifth of its
+    // area) are all fully transparent fragments.
+    std::vector<float> outline;
+    const float reach = 1.0f / std::cos(3.14159265f / kDiscSides);
+    for (int i = 0; i < kDiscSides; ++i) {
+        const float a0 = 6.2831853f * i / kDiscSides, a1 = 6.2831853f * (i + 1) / kDiscSides;
+        outline.insert(outline.end(), {0, 0, reach * std::cos(a0), reach * std::sin(a0), reach * std::cos(a1), reach * std::sin(a1)});
+    }
     glGenVertexArrays(1, &discVao_);
     glGenBuffers(1, &discVbo_);
     glBindVertexArray(discVao_);
     glBindBuffer(GL_ARRAY_BUFFER, discVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(outline.size() * sizeof(float)), outline.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
@@ -770,7 +779,7 @@ void SceneRenderer::drawShadows(World& world, const gl::Mat4& viewProj) {
         gl::Mat4 model = gl::Mat4::translation(d.at) * gl::Mat4::scale({d.radius, 1, d.radius});
         glUniformMatrix4fv(disc_.uniform("uModel"), 1, GL_FALSE, model.m);
         glUniform1f(disc_.uniform("uStrength"), d.strength);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDrawArrays(GL_TRIANGLES, 0, kDiscSides * 3);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
