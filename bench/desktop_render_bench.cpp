@@ -1,10 +1,11 @@
 // One rendered frame at 1280 x 720 on mesa's software rasteriser with two threads, the frame finished
 // (glFinish) inside the timing. Goal: 16.7 ms (60 frames a second) for the busiest mission.
 //
-// BM_RenderFrame: the game's "GamePlay" scene at its busiest level, as a player sees it: briefing closed, a
-// few seconds into play so the zombies have walked in toward the robot. BM_RenderFrameAtLevel: the same for
-// the other crowded levels, which is how the busiest was picked. BM_RenderFrameStress: a test scene of 432
-// models and a HUD, more draws than any mission has, which keeps the batching honest.
+// BM_RenderFrame: the game's "GamePlay" scene at its busiest level, as a player sees it at the height of the
+// fight: briefing closed, the level's zombies brought into the robot's view and two seconds of play in which
+// they walk in and strike. BM_RenderFrameAtLevel: the same for the other crowded levels (13 to 20), which is how
+// the busiest was picked. BM_RenderFrameStress: a test scene of 432 models and a HUD, more draws than any
+// mission has, which keeps the batching honest.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -43,8 +44,9 @@ double processCpuSeconds() {
 }
 
 const std::string kStressContent = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/../desktop";
-// Level 16: ten zombies round the school's yard, all of them in view from the spawn point (see the README).
-constexpr int kBusiestLevel = 16;
+// Level 10: the most enemies of any level (13) in front of the street's buildings; of the crowded levels its
+// frame costs the most (BM_RenderFrameAtLevel, the README has the figures).
+constexpr int kBusiestLevel = 10;
 
 // A 1280 x 720 window on the offscreen driver with llvmpipe on two threads, and a world on the standard systems.
 struct RenderRig {
@@ -171,7 +173,7 @@ void BM_RenderFrame(benchmark::State& state) { renderGamePlay(state, kBusiestLev
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RenderFrameAtLevel(benchmark::State& state) { renderGamePlay(state, static_cast<int>(state.range(0))); }
-BENCHMARK(BM_RenderFrameAtLevel)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Arg(10)->DenseRange(13, 20);
+BENCHMARK(BM_RenderFrameAtLevel)->Unit(benchmark::kMillisecond)->MinTime(1.0)->DenseRange(13, 20);
 
 void BM_RenderFrameStress(benchmark::State& state) {
     RenderRig rig(kStressContent);
