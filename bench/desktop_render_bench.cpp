@@ -1,63 +1,185 @@
-// One rendered frame of the busiest scene at 1280 x 720 on mesa's software rasteriser with two threads, the
-// frame finished (glFinish) inside the timing. Goal: 16.7 ms (60 frames a second).
+// One rendered frame at 1280 x 720 on mesa's software rasteriser with two threads, the frame finished
+// (glFinish) inside the timing. Goal: 16.7 ms (60 frames a second) for the busiest mission.
+//
+// BM_RenderFrame: the game's "GamePlay" scene at its busiest level, as a player sees it at the height of the
+// fight: briefing closed, the level's zombies brought into the robot's view and two seconds of play in which
+// they walk in and strike. BM_RenderFrameAtLevel: the same for the other crowded levels (13 to 20), which is how
+// the busiest was picked. BM_RenderFrameStress: a test scene of 432 models and a HUD, more draws than any
+// mission has, which keeps the batching honest.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/missions/MissionHandler.h"
+#include "game/scene/GameManager1.h"
+#include "game/state/GlobalScripts.h"
+#include "game/state/StoredKeys.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/desktop/GlHeaders.h"
 #include "platform/engine/content/ContentLoader.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/time/Time.h"
 #include "platform/engine/world/StandardSystems.h"
 #include "platform/engine/world/World.h"
+#include "platform/kits/character/CharacterAI.h"
+#include "platform/kits/character/CharacterHealth.h"
 
 namespace {
 
-const std::string kDesktopContent = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/../desktop";
-
-void BM_RenderFrame(benchmark::State& state) {
-    // Before the first context: llvmpipe reads its thread count once.
-    ::setenv("LP_NUM_THREADS", "2", 0);
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
-    engine::World world;
-    engine::DesktopOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    engine::DesktopBackend backend(o, kDesktopContent);
-    std::string error;
-    if (!backend.open(error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    auto systems = engine::installStandardSystems(world);
-    engine::Screen::setSize(backend.width(), backend.height());
-    engine::ContentLoader loader(kDesktopContent);
-    if (!loader.installBuildList(world, error) || !world.loadNow(world.buildList().indexOf("Busy"))) {
-        state.SkipWithError(("no scene: " + error).c_str());
-        return;
-    }
-    for (int i = 0; i < 5; ++i) {  // uploads, shader compiles and glyphs happen here, not in the timing
-        backend.pollEvents(world);
-        world.tick(1.0 / 60.0);
-        backend.renderFrame(world);
-        glFinish();
-    }
-    for (auto _ : state) {
-        backend.renderFrame(world);
-        glFinish();
-    }
-    state.counters["draws"] = backend.sceneRenderer().lastDrawCount();
-    state.counters["draw_calls"] = backend.sceneRenderer().lastBatchCount();
-    state.counters["ui_draw_calls"] = backend.uiRenderer().lastDrawCalls();
-    state.SetLabel(std::string("LP_NUM_THREADS=") + ::getenv("LP_NUM_THREADS"));
+double processCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
+
+const std::string kStressContent = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/../desktop";
+// Level 10: the most enemies of any level (13) in front of the street's buildings; of the crowded levels its
+// frame costs the most (BM_RenderFrameAtLevel, the README has the figures).
+constexpr int kBusiestLevel = 10;
+
+// A 1280 x 720 window on the offscreen driver with llvmpipe on two threads, and a world on the standard systems.
+struct RenderRig {
+    explicit RenderRig(const std::string& content) : backend(options(), content) {
+        if (!backend.open(failure)) {
+            failure = "no window: " + failure;
+            return;
+        }
+        engine::Screen::setSize(backend.width(), backend.height());
+        if (!engine::installBuildList(world, content, failure)) failure = "no build list: " + failure;
+    }
+    ~RenderRig() {
+        systems.reset();
+        engine::Prefs::useStore(nullptr);
+    }
+    static engine::DesktopOptions options() {
+        // Before the first context: llvmpipe reads its thread count once.
+        ::setenv("LP_NUM_THREADS", "2", 0);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+        engine::DesktopOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        return o;
+    }
+    bool load(const std::string& scene) {
+        if (!failure.empty()) return false;
+        const int index = world.buildList().indexOf(scene);
+        if (index < 0 || !world.loadNow(index)) {
+            failure = "no scene " + scene + ": " + world.lastLoadError();
+            return false;
+        }
+        return true;
+    }
+    // Frames as the game runs them, drawn too: uploads, shader compiles and glyphs happen here, not in the timing.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            backend.pollEvents(world);
+            world.tick(1.0 / 60.0);
+            backend.renderFrame(world);
+        }
+        glFinish();
+    }
+    void measure(benchmark::State& state, const std::string& shot) {
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+        const double cpuBefore = processCpuSeconds();
+        for (auto _ : state) {
+            backend.renderFrame(world);
+            glFinish();
+        }
+        // The rasteriser's threads included: steadier than the wall time on a busy machine, for comparisons.
+        state.counters["cpu_ms_all_threads"] =
+            (processCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        // TWINFORM_BENCH_SHOTS=folder: the measured frame as a PNG there, to look at what was timed.
+        if (const char* folder = ::getenv("TWINFORM_BENCH_SHOTS")) {
+            std::vector<std::uint8_t> png = backend.readPixels().encodePng();
+            std::ofstream(std::string(folder) + "/" + shot + ".png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        }
+        state.counters["draws"] = backend.sceneRenderer().lastDrawCount();
+        state.counters["draw_calls"] = backend.sceneRenderer().lastBatchCount();
+        state.counters["ui_draw_calls"] = backend.uiRenderer().lastDrawCalls();
+        state.SetLabel(std::string("LP_NUM_THREADS=") + ::getenv("LP_NUM_THREADS"));
+    }
+
+    engine::ScopedLogCapture log;  // the scene's diagnostic lines stay off the terminal
+    engine::World world;
+    engine::DesktopBackend backend;
+    std::unique_ptr<engine::StandardSystems> systems = engine::installStandardSystems(world);
+    std::string failure;
+};
+
+// The level's zombies brought into the robot's view, spread over it 5 to 17 m ahead, as they stand once
+// they have come for the robot; the robot's pool made deep enough that it outlives the warm-up.
+void gatherInView(engine::World& world) {
+    engine::GameObject* robot = world.find("/Robot");
+    if (!robot) return;
+    const engine::Vec3 at = robot->transform().position();
+    engine::Vec3 ahead = robot->transform().forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    const engine::Vec3 side{ahead.z, 0, -ahead.x};
+    int i = 0;
+    for (auto* ai : world.findObjectsOfType<kits::CharacterAI>()) {
+        const float across = static_cast<float>(i % 5 - 2) * 0.45f;  // -0.9 .. 0.9 of the way ahead
+        const float r = 5.0f + static_cast<float>(i % 4) * 4.0f;
+        ai->transform().setPosition(at + (ahead + side * across) * r);
+        ++i;
+    }
+    if (auto* health = robot->getComponent<kits::CharacterHealth>()) health->maxHealth = 1e12f;
+    GameManager1::healthval = 1e12f;
+    GameManager1::totalhealthval = 1e12f;
+}
+
+void renderGamePlay(benchmark::State& state, int level) {
+    GlobalScripts::resetForTests();
+    engine::Time::setTimeScale(1);
+    RenderRig rig(TWINFORM_SOURCE_CONTENT_DIR);
+    engine::Prefs::setInt(StoredKeys::CurrentLevel, level);
+    if (rig.load("GamePlay")) {
+        rig.play(1);
+        // The briefing's close button, tapped as a player does.
+        if (engine::GameObject* close = rig.world.activeScene()->findPath("/Canvas/MissionPanel/Box/CloseButton")) {
+            engine::InputSystem::tap(*close);
+        } else {
+            rig.failure = "no briefing close button";
+        }
+        rig.play(1);
+        gatherInView(rig.world);
+        rig.play(120);  // two seconds of play: the zombies walk in and strike
+        if (MissionHandler::instance == nullptr || !GlobalScripts::GameStarted || engine::Time::timeScale() != 1)
+            rig.failure = "the mission is not in play";
+    }
+    rig.measure(state, "level" + std::to_string(level));
+    state.counters["enemies"] = rig.world.countWithTag("Enemy");
+}
+
+void BM_RenderFrame(benchmark::State& state) { renderGamePlay(state, kBusiestLevel); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RenderFrameAtLevel(benchmark::State& state) { renderGamePlay(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_RenderFrameAtLevel)->Unit(benchmark::kMillisecond)->MinTime(1.0)->DenseRange(13, 20);
+
+void BM_RenderFrameStress(benchmark::State& state) {
+    RenderRig rig(kStressContent);
+    if (rig.load("Busy")) rig.play(5);
+    rig.measure(state, "stress");
+}
+BENCHMARK(BM_RenderFrameStress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

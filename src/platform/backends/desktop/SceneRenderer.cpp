@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/engine/log/Log.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -79,18 +80,26 @@ void main() {
 }
 )";
 
-// Compiled twice: with TEXTURED for materials with a main texture, without for plain colours (most of the
-// game's models), which then never sample at all.
+// One program per kind of draw, the kind's terms chosen at compile time (see Variant), so a fragment does only
+// what its material needs: on a software rasteriser every term left out is work saved on every pixel.
 const char* kLitFragment = R"(
 flat in vec4 vColor;
+#if defined(FACETED)
 flat in vec3 vLightFlat;
+#elif defined(SMOOTH)
 in vec3 vLight;
+#endif
+#ifdef POINTS
 in vec3 vPoints;
+#endif
+#ifdef FOG
 in float vFog;
+uniform vec3 uFogColor;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
-uniform int uMode;
-uniform vec3 uFogColor;
+#endif
 out vec4 oColor;
 void main() {
 #ifdef TEXTURED
@@ -98,8 +107,21 @@ void main() {
 #else
     vec4 albedo = vColor;
 #endif
-    vec3 col = albedo.rgb * ((uMode == 0 ? vLightFlat : vLight) + vPoints);
-    oColor = vec4(mix(uFogColor, col, vFog), albedo.a);
+#if defined(FACETED)
+    vec3 light = vLightFlat;
+#elif defined(SMOOTH)
+    vec3 light = vLight;
+#else
+    vec3 light = vec3(1.0);
+#endif
+#ifdef POINTS
+    light += vPoints;
+#endif
+    vec3 col = albedo.rgb * light;
+#ifdef FOG
+    col = mix(uFogColor, col, vFog);
+#endif
+    oColor = vec4(col, albedo.a);
 }
 )";
 
@@ -147,6 +169,7 @@ void main() {
 )";
 
 constexpr int kSkyCells = 16;
+constexpr int kDiscSides = 16;
 
 const char* kDiscVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -165,7 +188,8 @@ uniform float uStrength;
 out vec4 oColor;
 void main() {
     float r2 = dot(vPos, vPos);
-    float a = uStrength * pow(clamp(1.0 - r2, 0.0, 1.0), 1.5);
+    float t = clamp(1.0 - r2, 0.0, 1.0);
+    float a = uStrength * t * sqrt(t);  // t to the power 1.5, without the exp and log a pow costs
     oColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
@@ -219,10 +243,12 @@ struct SceneRenderer::Draw {
     Vec3 centre;  // world bounding sphere
     float radius = 0;
     unsigned lightMask = 0;  // the point lights that reach it
+    bool fogged = true;      // some of it lies beyond where the fog starts
+    int variant = 0;         // its program: SceneRenderer::variantOf
 
     // Draws that can go to the rasteriser as instances of one draw call.
     bool sameBatch(const Draw& o) const {
-        return buffers.vao == o.buffers.vao && buffers.indexCount == o.buffers.indexCount && textured == o.textured &&
+        return buffers.vao == o.buffers.vao && buffers.indexCount == o.buffers.indexCount && variant == o.variant &&
                texture == o.texture && mode == o.mode && cull == o.cull && lightMask == o.lightMask &&
                std::equal(uvRect, uvRect + 4, o.uvRect);
     }
@@ -233,6 +259,45 @@ struct SceneRenderer::Instance {
     float normal[9];
     float color[4];
 };
+
+struct SceneRenderer::Variant {
+    GlProgram program;
+    bool failed = false;
+    long long pass = -1;  // the camera pass its camera uniforms were set for
+    GLint mode = -1, uv = -1, pointCount = -1, pointPos = -1, pointColor = -1;
+    unsigned lightMask = 0;  // the point lights last given to it
+};
+
+// Bit 0 textured, bits 1-2 the mode (faceted, smooth, unlit), bit 3 lamps, bit 4 fog.
+int SceneRenderer::variantOf(bool textured, int mode, bool lamps, bool fog) {
+    return (textured ? 1 : 0) | (mode << 1) | (lamps ? 8 : 0) | (fog ? 16 : 0);
+}
+
+SceneRenderer::Variant* SceneRenderer::variant(int key) {
+    std::unique_ptr<Variant>& v = variants_.at(static_cast<std::size_t>(key));
+    if (!v) {
+        v = std::make_unique<Variant>();
+        std::string defines = "#version 330 core\n";
+        if (key & 1) defines += "#define TEXTURED 1\n";
+        const int mode = (key >> 1) & 3;
+        defines += mode == 0 ? "#define FACETED 1\n" : mode == 1 ? "#define SMOOTH 1\n" : "#define UNLIT 1\n";
+        if (key & 8) defines += "#define POINTS 1\n";
+        if (key & 16) defines += "#define FOG 1\n";
+        std::string error;
+        if (!v->program.build(kLitVertex, (defines + kLitFragment).c_str(), error)) {
+            Log::error("Scene shader variant " + std::to_string(key) + " does not build: " + error);
+            v->failed = true;
+        } else {
+            GlProgram& p = v->program;
+            v->mode = p.uniform("uMode");
+            v->uv = p.uniform("uUvRect");
+            v->pointCount = p.uniform("uPointCount");
+            v->pointPos = p.uniform("uPointPos");
+            v->pointColor = p.uniform("uPointColor");
+        }
+    }
+    return v->failed ? nullptr : v.get();
+}
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -246,10 +311,12 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
     textures_ = &textures;
-    const std::string plain = std::string("#version 330 core\n") + kLitFragment;
-    const std::string textured = std::string("#version 330 core\n#define TEXTURED 1\n") + kLitFragment;
-    if (!lit_.build(kLitVertex, plain.c_str(), error)) return false;
-    if (!litTextured_.build(kLitVertex, textured.c_str(), error)) return false;
+    // The rest of the variants are built when a frame first needs them; these two every mission does.
+    for (int key : {variantOf(false, 0, false, false), variantOf(true, 2, false, true)})
+        if (!variant(key)) {
+            error = "the scene shaders do not build";
+            return false;
+        }
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
     if (!panorama_.build(kSkyVertex, kPanoramaFragment, error)) return false;
     if (!disc_.build(kDiscVertex, kDiscFragment, error)) return false;
@@ -269,12 +336,19 @@ bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
-    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    // The disc's outline: a polygon round the unit circle rather than the square, whose corners (a fifth of its
+    // area) are all fully transparent fragments.
+    std::vector<float> outline;
+    const float reach = 1.0f / std::cos(3.14159265f / kDiscSides);
+    for (int i = 0; i < kDiscSides; ++i) {
+        const float a0 = 6.2831853f * i / kDiscSides, a1 = 6.2831853f * (i + 1) / kDiscSides;
+        outline.insert(outline.end(), {0, 0, reach * std::cos(a0), reach * std::sin(a0), reach * std::cos(a1), reach * std::sin(a1)});
+    }
     glGenVertexArrays(1, &discVao_);
     glGenBuffers(1, &discVbo_);
     glBindVertexArray(discVao_);
     glBindBuffer(GL_ARRAY_BUFFER, discVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(outline.size() * sizeof(float)), outline.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
@@ -463,9 +537,13 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         pointCol[i * 3 + 2] = l->color.b * l->intensity;
     }
     const Color amb = RenderSettings::ambientLight();
-    for (GlProgram* prog : {&lit_, &litTextured_}) {
-        GlProgram& p = *prog;
+    // A program's camera uniforms, set when this camera's pass first binds it.
+    const long long pass = ++cameraPasses_;
+    auto bind = [&](Variant& v) {
+        GlProgram& p = v.program;
         p.use();
+        if (v.pass == pass) return;
+        v.pass = pass;
         glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
         glUniform3f(p.uniform("uCamPos"), camPos.x, camPos.y, camPos.z);
         glUniform3f(p.uniform("uSkyAmbient"), amb.r, amb.g, amb.b);
@@ -473,22 +551,14 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         glUniform1i(p.uniform("uDirCount"), lights.dirCount);
         glUniform3fv(p.uniform("uDirDir"), kMaxDirectional, lights.dirDir);
         glUniform3fv(p.uniform("uDirColor"), kMaxDirectional, lights.dirColor);
-        glUniform1i(p.uniform("uPointCount"), 0);
+        glUniform1i(v.pointCount, 0);
+        v.lightMask = 0;
         glUniform3f(p.uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
         glUniform2f(p.uniform("uFogRange"), fogStart, fogEnd);
         glUniform1i(p.uniform("uTex"), 0);
-    }
+    };
     glActiveTexture(GL_TEXTURE0);
 
-    struct Locations {
-        GLint mode, uv, pointCount, pointPos, pointColor;
-        unsigned lightMask;  // the point lights last given to this program
-    };
-    auto locationsOf = [](GlProgram& p) {
-        return Locations{p.uniform("uMode"), p.uniform("uUvRect"), p.uniform("uPointCount"), p.uniform("uPointPos"),
-                         p.uniform("uPointColor"), 0u};
-    };
-    Locations plainLoc = locationsOf(lit_), texturedLoc = locationsOf(litTextured_);
     // Each model is lit only by the point lights whose range reaches it: most of a mission's models by none.
     auto lightsFor = [&](const Draw& d) {
         unsigned mask = 0;
@@ -499,13 +569,21 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         }
         return mask;
     };
-    for (Draw& d : opaque) d.lightMask = lightsFor(d);
-    for (Draw& d : transparent) d.lightMask = lightsFor(d);
+    // Fog fades a model only from fogStart on: one wholly nearer is drawn without it.
+    const bool anyFog = fogEnd > fogStart;
+    auto classify = [&](Draw& d) {
+        d.lightMask = lightsFor(d);
+        d.fogged = anyFog && (d.centre - camPos).length() + d.radius >= fogStart;
+        d.variant = variantOf(d.textured, d.mode, d.lightMask != 0, d.fogged);
+    };
+    for (Draw& d : opaque) classify(d);
+    for (Draw& d : transparent) classify(d);
 
     // Front to back (the rasteriser skips hidden fragments early), as batches of alike draws: the plain
     // colours first, then the textured; each batch where its nearest member is.
     std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
         if (a.textured != b.textured) return a.textured < b.textured;
+        if (a.variant != b.variant) return a.variant < b.variant;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.buffers.vao != b.buffers.vao) return a.buffers.vao < b.buffers.vao;
         if (a.mode != b.mode) return a.mode < b.mode;
@@ -547,12 +625,13 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                  GL_STREAM_DRAW);
 
-    GlProgram* bound = nullptr;
+    Variant* bound = nullptr;
     GLuint boundTexture = 0;
     auto issue = [&](const Draw& d, const Batch& b) {
-        GlProgram* want = d.textured ? &litTextured_ : &lit_;
-        if (want != bound) (bound = want)->use();
-        Locations& loc = d.textured ? texturedLoc : plainLoc;
+        Variant* want = variant(d.variant);
+        if (!want) return;
+        if (want != bound) bind(*(bound = want));
+        Variant& loc = *want;
         if (unsigned mask = d.lightMask; mask != loc.lightMask) {
             float pos[kMaxPoint * 4], col[kMaxPoint * 3];
             int n = 0;
@@ -700,7 +779,7 @@ void SceneRenderer::drawShadows(World& world, const gl::Mat4& viewProj) {
         gl::Mat4 model = gl::Mat4::translation(d.at) * gl::Mat4::scale({d.radius, 1, d.radius});
         glUniformMatrix4fv(disc_.uniform("uModel"), 1, GL_FALSE, model.m);
         glUniform1f(disc_.uniform("uStrength"), d.strength);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDrawArrays(GL_TRIANGLES, 0, kDiscSides * 3);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

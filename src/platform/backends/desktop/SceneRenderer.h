@@ -6,7 +6,9 @@
 // facet), which gives primitive models their low-poly look; a material whose shader name contains "Smooth" is
 // shaded smoothly, one whose name starts with "Unlit" takes no light.
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ public:
 private:
     struct Draw;
     struct Instance;
+    struct Variant;
     struct FrameLights;
     struct Batch {
         std::size_t first;  // index of its first draw
@@ -53,10 +56,15 @@ private:
     };
     void drawCamera(World& world, Camera& cam, int width, int height, const FrameLights& lights);
     void drawShadows(World& world, const gl::Mat4& viewProj);
+    static int variantOf(bool textured, int mode, bool lamps, bool fog);
+    // The model program of a variant, built on first use; nullptr when it does not build (said once in the log).
+    Variant* variant(int key);
 
     GlTextureCache* textures_ = nullptr;
     GlMeshCache meshes_;
-    GlProgram lit_, litTextured_, sky_, panorama_, disc_;
+    std::array<std::unique_ptr<Variant>, 32> variants_;
+    long long cameraPasses_ = 0;
+    GlProgram sky_, panorama_, disc_;
     GLuint emptyVao_ = 0, skyVbo_ = 0;
     GLuint discVao_ = 0, discVbo_ = 0;
     GLuint instanceVbo_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/backends/desktop/GlMath.h"
 
@@ -12,30 +13,31 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aGlyph;
+layout(location = 3) in float aGlyph;  // read on the CPU side: it picks the run's program
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
-out float vGlyph;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vGlyph = aGlyph;
     gl_Position = uProj * vec4(aPos, 0.0, 1.0);
 }
 )";
-const char* kFragment = R"(#version 330 core
+// Built once per kind: GLYPH, IMAGE or neither (a plain colour).
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vGlyph;
 uniform sampler2D uImage;
 uniform sampler2D uFont;
 out vec4 oColor;
 void main() {
-    if (vGlyph > 0.5)
-        oColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
-    else
-        oColor = vColor * texture(uImage, vUv);
+#if defined(GLYPH)
+    oColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+#elif defined(IMAGE)
+    oColor = vColor * texture(uImage, vUv);
+#else
+    oColor = vColor;
+#endif
 }
 )";
 }  // namespace
@@ -46,7 +48,10 @@ UiBatch::~UiBatch() {
 }
 
 bool UiBatch::init(std::string& error) {
-    if (!program_.build(kVertex, kFragment, error)) return false;
+    const char* defines[KindCount] = {"", "#define IMAGE 1\n", "#define GLYPH 1\n"};
+    for (int k = 0; k < KindCount; ++k)
+        if (!programs_[k].build(kVertex, (std::string("#version 330 core\n") + defines[k] + kFragment).c_str(), error))
+            return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -64,19 +69,23 @@ bool UiBatch::init(std::string& error) {
     return true;
 }
 
-void UiBatch::begin(int width, int height, GlyphAtlas* atlas) {
+void UiBatch::begin(int width, int height, GlyphAtlas* atlas, GLuint white) {
     atlas_ = atlas && atlas->loaded() ? atlas : nullptr;
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
     drawCalls_ = 0;
     vertices_.clear();
+    runs_.clear();
     clip_.reset();
     image_ = 0;
-    program_.use();
+    white_ = white;
     gl::Mat4 proj = gl::Mat4::ortho(static_cast<float>(width_), static_cast<float>(height_));
-    glUniformMatrix4fv(program_.uniform("uProj"), 1, GL_FALSE, proj.m);
-    glUniform1i(program_.uniform("uImage"), 0);
-    glUniform1i(program_.uniform("uFont"), 1);
+    for (GlProgram& p : programs_) {
+        p.use();
+        glUniformMatrix4fv(p.uniform("uProj"), 1, GL_FALSE, proj.m);
+        glUniform1i(p.uniform("uImage"), 0);
+        glUniform1i(p.uniform("uFont"), 1);
+    }
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -98,11 +107,15 @@ void UiBatch::setClip(std::optional<Rect> clip) {
     clip_ = clip;
 }
 
-void UiBatch::triangle(const Vertex& a, const Vertex& b, const Vertex& c) { vertices_.insert(vertices_.end(), {a, b, c}); }
-
-void UiBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
-    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+void UiBatch::add(const Vertex& a, std::initializer_list<Vertex> vertices) {
+    const Kind kind = a.glyph > 0.5f ? Glyph : image_ == white_ ? Plain : Image;
+    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({static_cast<int>(vertices_.size()), kind});
+    vertices_.insert(vertices_.end(), vertices);
 }
+
+void UiBatch::triangle(const Vertex& a, const Vertex& b, const Vertex& c) { add(a, {a, b, c}); }
+
+void UiBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) { add(a, {a, b, c, a, c, d}); }
 
 void UiBatch::flush() {
     if (vertices_.empty()) return;
@@ -124,9 +137,15 @@ void UiBatch::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++drawCalls_;
+    // In order: what is drawn later covers what was drawn before.
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const int end = i + 1 < runs_.size() ? runs_[i + 1].first : static_cast<int>(vertices_.size());
+        programs_[runs_[i].kind].use();
+        glDrawArrays(GL_TRIANGLES, runs_[i].first, end - runs_[i].first);
+        ++drawCalls_;
+    }
     vertices_.clear();
+    runs_.clear();
 }
 
 void UiBatch::end() {

@@ -1,8 +1,10 @@
 #pragma once
 // Collects the UI's coloured, textured triangles in screen pixels and draws them in as few calls as the
 // texture and clip changes allow. A vertex either samples the bound image or takes its alpha from the glyph
-// atlas, so text and images share one batch.
+// atlas, so text and images share one upload; each run of one kind (glyphs, images, plain rectangles on the
+// white texture) is drawn by a program that samples only what that kind needs.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +29,9 @@ public:
     UiBatch& operator=(const UiBatch&) = delete;
 
     bool init(std::string& error);
-    // Glyphs the atlas rasterises while the batch fills are uploaded before each draw that may use them.
-    void begin(int width, int height, GlyphAtlas* atlas);
+    // Glyphs the atlas rasterises while the batch fills are uploaded before each draw that may use them. Images
+    // on `white` (a 1 x 1 white texture) are drawn without sampling it.
+    void begin(int width, int height, GlyphAtlas* atlas, GLuint white);
     void setImage(GLuint texture);
     // Pixels outside the rectangle are left alone until the clip changes again; nullopt: no clip.
     void setClip(std::optional<Rect> clip);
@@ -38,11 +41,18 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    enum Kind { Plain, Image, Glyph, KindCount };
+    struct Run {
+        int first;
+        Kind kind;
+    };
     void flush();
-    GlProgram program_;
+    void add(const Vertex& a, std::initializer_list<Vertex> vertices);
+    GlProgram programs_[KindCount];
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
-    GLuint image_ = 0;
+    std::vector<Run> runs_;
+    GLuint image_ = 0, white_ = 0;
     GlyphAtlas* atlas_ = nullptr;
     std::optional<Rect> clip_;
     int width_ = 1, height_ = 1;

@@ -269,7 +269,7 @@ void UiRenderer::render(World& world, int width, int height, bool pointerHovers)
         clippers.insert(view ? view->gameObject() : sr->gameObject());
     }
 
-    batch_.begin(width, height, &atlas_);
+    batch_.begin(width, height, &atlas_, textures_->white());
     struct Item {
         GameObject* object;
         RectTransform::Frame parent;

@@ -226,3 +226,29 @@ TEST(SceneRenderer, ASceneFileSetsItsSkyAmbientAndFog) {
     Rgb top = rig.at(320, 350);  // the sky takes the sky material's colour
     EXPECT_TRUE(reddish(top)) << top.r << " " << top.g << " " << top.b;
 }
+
+TEST(SceneRenderer, ALampWarmsWhatItsRangeReachesAndAnUnlitMaterialKeepsItsOwnColour) {
+    DesktopRig rig("Lit3D");
+    ASSERT_TRUE(rig.opened);
+    rig.frames();
+    // The orange lamp stands beside the sphere's front: its light adds red there.
+    const Vec2 sphere = onScreen({-4, 1, 1.2f});
+    const Rgb lampOn = rig.at(sphere);
+    rig.object("/Lamp")->setActive(false);
+    rig.frames();
+    const Rgb lampOff = rig.at(sphere);
+    ASSERT_TRUE(greenish(lampOff));
+    EXPECT_GT(lampOn.r, lampOff.r + 15) << lampOn.r << " against " << lampOff.r;
+    // Unlit: the material's colour as it is, neither sun nor ambient nor lamp on it.
+    rig.object("/Lamp")->setActive(true);
+    engine::Material* red = rig.object("/RedCube")->getComponent<engine::MeshRenderer>()->material();
+    ASSERT_NE(red, nullptr);
+    red->shader = "Unlit/Color";
+    rig.frames();
+    for (Vec3 p : {Vec3{0, 1, -1}, Vec3{0, 2, 0}}) {
+        const Rgb c = rig.at(onScreen(p));
+        EXPECT_NEAR(c.r, red->color.r * 255, 1.5);
+        EXPECT_NEAR(c.g, red->color.g * 255, 1.5);
+        EXPECT_NEAR(c.b, red->color.b * 255, 1.5);
+    }
+}
