@@ -308,12 +308,12 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
 
     // The briefing: /Canvas/MissionPanel/Box/CloseButton at (0, -150), 240x70: (640, 510). Closing it shows the
     // play screen, and the click locks the cursor. W walks; a click fires (the locked cursor sends it to the
-    // gun, not the UI). Escape frees the cursor, then /Canvas/HUD/PauseButton (anchor top right,
-    // (-56, -56), 72x72): (1224, 56). A click locks the cursor again, so Escape before
-    // /Canvas/PausePanel/Box/HomeButton at (0, -140), 220x64: (640, 500). Home loads MainMenu, whose ad facade
-    // says so. If a click was lost, the next round's land where they still help: on the pause panel, (640, 510)
-    // is Home; on the play screen, (640, 500) and (640, 510) hit no button (a shot at most). Walking and the
-    // shot leave nothing to read back; the pause and Home buttons only answer once the briefing was closed.
+    // gun, not the UI). Escape, the pause key, opens the pause panel and frees the cursor, which stays free while
+    // the game is paused; then /Canvas/PausePanel/Box/HomeButton at (0, -140), 220x64: (640, 500). Home loads
+    // MainMenu, whose ad facade says so. If a key or click was lost, the next round's land where they still
+    // help: on the pause panel (640, 510) is Home too; on the play screen (640, 500) and (640, 510) hit no button
+    // (a shot at most), and an Escape that resumed is followed by one that pauses. Walking and the shot leave
+    // nothing to read back; the pause screen only opens once the briefing was closed.
     bool firstRound = true;
     auto home = [&] { return linesOf(output(), "Ad mediation initialised") >= 3; };
     ASSERT_TRUE(keepTrying(30s, 500ms, home, [&] {
@@ -327,10 +327,7 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
         }
         if (home()) return;
         key("Escape");
-        click(1224, 56);
         std::this_thread::sleep_for(400ms);
-        if (home()) return;
-        key("Escape");
         click(640, 500);
     })) << failure("main menu not reached from the mission's pause panel");
     EXPECT_TRUE(game.running()) << failure("game ended in the mission");
