@@ -292,31 +292,32 @@ TEST_F(SessionReplay, AWindowedReplayScreenshotsItsLastOrAChosenFrame) {
 #endif
     const std::string common = " --replay " + (dir_ / "session.jsonl").string() + " --data-dir " +
                                (dir_ / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR;
-    // Left of the middle, inside the pause screen's box and clear of its buttons; the window is the recorded
-    // screen's size.
-    auto boxPoint = [](const fs::path& png) {
+    // Left of the middle, inside the pause screen's box and clear of its buttons (250 of the recorded 1280 pixels),
+    // in a window of the given width.
+    auto boxPoint = [](const fs::path& png, int width) {
         const std::string bytes = fileBytes(png);
         auto img = engine::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         EXPECT_TRUE(img.has_value()) << png;
-        EXPECT_EQ(img ? img->width : 0, 1280);
-        const std::uint8_t* p = img ? img->pixel(img->width / 2 - 250, img->height / 2) : nullptr;
+        EXPECT_EQ(img ? img->width : 0, width);
+        const std::uint8_t* p = img ? img->pixel(img->width / 2 - 250 * width / 1280, img->height / 2) : nullptr;
         return p ? std::array<int, 3>{p[0], p[1], p[2]} : std::array<int, 3>{-1, -1, -1};
     };
     ProgramRun last = testsupport::runShell(env + TWINFORM_BIN_DIR + "/twinform" + common + " --screenshot " +
                                             (dir_ / "last.png").string() + " 2>&1");
     ASSERT_EQ(last.code, 0) << last.output;
     EXPECT_NE(last.output.find("Replayed frames: 420\n"), std::string::npos) << last.output;
-    ProgramRun paused = testsupport::runShell(env + TWINFORM_BIN_DIR + "/twinform" + common + " --frames " +
+    // The window at the recorded size unless asked; at another size the play screen is scaled onto it.
+    ProgramRun paused = testsupport::runShell(env + TWINFORM_BIN_DIR + "/twinform" + common + " --window 640x360 --frames " +
                                               std::to_string(kPauseFrame + 50) + " --screenshot " +
                                               (dir_ / "paused.png").string() + " 2>&1");
     ASSERT_EQ(paused.code, 0) << paused.output;
     EXPECT_NE(paused.output.find("Replayed frames: " + std::to_string(kPauseFrame + 50) + "\n"), std::string::npos)
         << paused.output;
     // Fifty frames after the pause tap the pause screen shows; at the end play goes on.
-    const auto box = boxPoint(dir_ / "paused.png");
+    const auto box = boxPoint(dir_ / "paused.png", 640);
     const std::array<int, 3> boxColour{16, 24, 32};
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(box[c], boxColour[c], 12) << c;
-    EXPECT_NE(boxPoint(dir_ / "last.png"), box);
+    EXPECT_NE(boxPoint(dir_ / "last.png", 1280), box);
     ProgramRun check = twinform("--replay " + (dir_ / "session.jsonl").string() + " --check --frames 10 --screenshot " +
                                 (dir_ / "x.png").string());
     EXPECT_EQ(check.code, 2);

@@ -69,10 +69,12 @@ bool UiBatch::init(std::string& error) {
     return true;
 }
 
-void UiBatch::begin(int width, int height, GlyphAtlas* atlas, GLuint white) {
+void UiBatch::begin(int width, int height, int viewportWidth, int viewportHeight, GlyphAtlas* atlas, GLuint white) {
     atlas_ = atlas && atlas->loaded() ? atlas : nullptr;
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
+    viewW_ = viewportWidth > 0 ? viewportWidth : 1;
+    viewH_ = viewportHeight > 0 ? viewportHeight : 1;
     drawCalls_ = 0;
     vertices_.clear();
     runs_.clear();
@@ -86,7 +88,7 @@ void UiBatch::begin(int width, int height, GlyphAtlas* atlas, GLuint white) {
         glUniform1i(p.uniform("uImage"), 0);
         glUniform1i(p.uniform("uFont"), 1);
     }
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, viewW_, viewH_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -121,8 +123,11 @@ void UiBatch::flush() {
     if (vertices_.empty()) return;
     if (clip_) {
         glEnable(GL_SCISSOR_TEST);
-        int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
-        int x1 = static_cast<int>(std::ceil(clip_->xMax())), y1 = static_cast<int>(std::ceil(clip_->yMax()));
+        // The clip is in the batch's units; the scissor is in the viewport's pixels.
+        const float sx = static_cast<float>(viewW_) / static_cast<float>(width_);
+        const float sy = static_cast<float>(viewH_) / static_cast<float>(height_);
+        int x0 = static_cast<int>(std::floor(clip_->x * sx)), y0 = static_cast<int>(std::floor(clip_->y * sy));
+        int x1 = static_cast<int>(std::ceil(clip_->xMax() * sx)), y1 = static_cast<int>(std::ceil(clip_->yMax() * sy));
         glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
     } else {
         glDisable(GL_SCISSOR_TEST);

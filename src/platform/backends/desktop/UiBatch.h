@@ -31,7 +31,9 @@ public:
     bool init(std::string& error);
     // Glyphs the atlas rasterises while the batch fills are uploaded before each draw that may use them. Images
     // on `white` (a 1 x 1 white texture) are drawn without sampling it.
-    void begin(int width, int height, GlyphAtlas* atlas, GLuint white);
+    // Vertices are in a width x height space drawn over the viewport's pixels (the same size, except in a replay
+    // whose recorded screen differs from its window).
+    void begin(int width, int height, int viewportWidth, int viewportHeight, GlyphAtlas* atlas, GLuint white);
     void setImage(GLuint texture);
     // Pixels outside the rectangle are left alone until the clip changes again; nullopt: no clip.
     void setClip(std::optional<Rect> clip);
@@ -56,6 +58,7 @@ private:
     GlyphAtlas* atlas_ = nullptr;
     std::optional<Rect> clip_;
     int width_ = 1, height_ = 1;
+    int viewW_ = 1, viewH_ = 1;
     int drawCalls_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputState.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -269,7 +270,11 @@ void UiRenderer::render(World& world, int width, int height, bool pointerHovers)
         clippers.insert(view ? view->gameObject() : sr->gameObject());
     }
 
-    batch_.begin(width, height, &atlas_, textures_->white());
+    // The canvas is laid out on the engine's screen, which is the window's drawable except in a replay of a
+    // session played at another size: it is then scaled onto the window.
+    const int screenW = Screen::width() > 0 ? Screen::width() : width;
+    const int screenH = Screen::height() > 0 ? Screen::height() : height;
+    batch_.begin(screenW, screenH, width, height, &atlas_, textures_->white());
     struct Item {
         GameObject* object;
         RectTransform::Frame parent;
@@ -309,7 +314,7 @@ void UiRenderer::render(World& world, int width, int height, bool pointerHovers)
         }
     }
     // The immediate-mode labels lie over every canvas.
-    drawGuiLabels(height);
+    drawGuiLabels(screenH);
     batch_.end();
 }
 

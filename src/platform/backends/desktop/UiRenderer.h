@@ -32,7 +32,8 @@ public:
 
     // Needs a GL context. A missing font is not a failure: images still draw, `fontMessage` says why no text.
     bool init(GlTextureCache& textures, std::string& error);
-    // The pointer hovers only while it is over the window and the cursor is free.
+    // Draws onto a width x height drawable; the pointer hovers only while it is over the window and the cursor
+    // is free.
     void render(World& world, int width, int height, bool pointerHovers);
 
     bool hasFont() const { return atlas_.loaded(); }
