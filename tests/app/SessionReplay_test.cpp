@@ -419,6 +419,17 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
 }
 
 // A recorder killed mid-session leaves whole lines up to its last frame, which replay as they are.
+// The README's in-play screenshot comes from this recording: its tap on the briefing must still find its button.
+TEST(SessionReplayDocs, TheReadmesRecordingStillReplays) {
+    fs::path dir = freshDir("docs");
+    RemovedIfPassed cleanup{dir};
+    ProgramRun replay = twinform("--replay " + std::string(TWINFORM_SOURCE_DIR) +
+                                 "/docs/screenshots/mission-in-play.jsonl --headless --data-dir " +
+                                 (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR);
+    EXPECT_EQ(replay.code, 0) << replay.output;
+    EXPECT_NE(replay.output.find("Replayed frames: 300\nScene: GamePlay\n"), std::string::npos) << replay.output;
+}
+
 TEST(SessionReplayKill, KilledRecorderLeavesCompleteFrames) {
     fs::path dir = freshDir("kill");
     RemovedIfPassed cleanup{dir};
