@@ -19,6 +19,7 @@
 
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "support/Sanitizers.h"
+#include "support/FileText.h"
 #include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
@@ -31,13 +32,6 @@ bool have(const char* program) {
 }
 
 testsupport::CommandResult run(const std::string& command) { return testsupport::runShell(command + " 2>&1"); }
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // How many lines of `text` are exactly `line`, or start with it when `prefix`.
 int linesOf(const std::string& text, const std::string& line, bool prefix = false) {
@@ -148,14 +142,14 @@ public:
                 return false;
             }
             if (keepTrying(20s, 50ms, [&] { return fs::exists(where) || !server_.running(); }) && fs::exists(where)) {
-                std::istringstream in(readText(where));
+                std::istringstream in(testsupport::readFile(where));
                 std::string display, authority;
                 std::getline(in, display);
                 std::getline(in, authority);
                 env_ = "DISPLAY=" + singleQuoted(display) + " XAUTHORITY=" + singleQuoted(authority);
                 return true;
             }
-            why = readText(dir / ("xvfb-run." + std::to_string(attempt) + ".out"));
+            why = testsupport::readFile(dir / ("xvfb-run." + std::to_string(attempt) + ".out"));
         }
         return false;
     }
@@ -211,12 +205,10 @@ TEST(DesktopXvfb, AClickOnTheQuitButtonWithRealXEventsEndsTheGameCleanly) {
                           << "wait $pid\n"
                           << "echo game exit $?\n";
     testsupport::CommandResult r = run("xvfb-run -a -s \"-screen 0 1280x720x24\" sh " + script.string());
-    std::ifstream in(log);
-    std::stringstream game;
-    game << in.rdbuf();
-    EXPECT_EQ(r.code, 0) << r.output << "\n" << game.str();
-    EXPECT_NE(r.output.find("game exit 0"), std::string::npos) << r.output << "\n" << game.str();
-    EXPECT_NE(game.str().find("Window 640x360 (x11"), std::string::npos) << game.str();
+    const std::string game = testsupport::readFile(log);
+    EXPECT_EQ(r.code, 0) << r.output << "\n" << game;
+    EXPECT_NE(r.output.find("game exit 0"), std::string::npos) << r.output << "\n" << game;
+    EXPECT_NE(game.find("Window 640x360 (x11"), std::string::npos) << game;
     fs::remove_all(dir);
 }
 
@@ -256,7 +248,7 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
                                 singleQuoted(data.string()) + " --content-dir " +
                                 singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) + " --window 1280x720 --fps-cap 60";
     ASSERT_TRUE(game.start(command, out, false));
-    auto output = [&] { return readText(out); };
+    auto output = [&] { return testsupport::readFile(out); };
     auto failure = [&](const char* step) {
         return std::string(step) + " (game " + (game.running() ? "running" : "ended") + ")\n" + output();
     };

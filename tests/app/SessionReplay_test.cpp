@@ -45,6 +45,7 @@
 #include "platform/engine/random/Random.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/world/World.h"
+#include "support/FileText.h"
 #include "support/ShellCommand.h"
 #include "platform/kits/character/Bullet.h"
 #include "platform/kits/character/CharacterAI.h"
@@ -89,13 +90,6 @@ std::vector<std::string> readLines(const fs::path& f) {
 void writeLines(const fs::path& f, const std::vector<std::string>& lines) {
     std::ofstream out(f, std::ios::trunc);
     for (const auto& l : lines) out << l << "\n";
-}
-
-std::string fileBytes(const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The player's data folder with a stored level, as a player who reached level 1 has it.
@@ -172,6 +166,20 @@ app::Options gameOptions(const fs::path& dir, long long frames) {
     o.startScene = "GamePlay";
     o.frames = frames;
     o.record = (dir / "session.jsonl").string();
+    return o;
+}
+
+// The same session in a 640 x 360 window on SDL's offscreen driver, paced at 60 frames a second like a
+// player's window (so a paused stretch lasts real time on a fast, idle machine too).
+app::Options windowedOptions(const fs::path& dir, long long frames) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    app::Options o = gameOptions(dir, frames);
+    o.headless = false;
+    o.desktop.width = 640;
+    o.desktop.height = 360;
+    o.desktop.vsync = false;
+    o.desktop.fpsCap = 60;
     return o;
 }
 
@@ -255,7 +263,7 @@ TEST_F(SessionReplay, HeadlessSessionReplaysAndChecks) {
     EXPECT_EQ(end["frames"], 420);
     // The stored level the session read, the briefing's tap as a press aimed at its button, the key, mouse,
     // touch button and axis.
-    EXPECT_NE(fileBytes(dir_ / "session.jsonl").find(R"({"type":"setting","key":"CurrentLevel","int":1})"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(dir_ / "session.jsonl").find(R"({"type":"setting","key":"CurrentLevel","int":1})"), std::string::npos);
     std::size_t at = 0;
     json tap = lineOfFrame(lines, 30, at);
     ASSERT_EQ(tap["events"].size(), 2u);
@@ -268,7 +276,7 @@ TEST_F(SessionReplay, HeadlessSessionReplaysAndChecks) {
     EXPECT_FALSE(lineOfFrame(lines, 121, at).contains("axes"));
 
     const fs::path settings = dir_ / "data" / "settings.sqlite3";
-    const std::string before = fileBytes(settings);
+    const std::string before = testsupport::readFile(settings);
     const auto stamp = fs::last_write_time(settings);
     ProgramRun replay = twinform("--replay " + (dir_ / "session.jsonl").string() + " --headless --check --data-dir " +
                                  (dir_ / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR);
@@ -279,7 +287,7 @@ TEST_F(SessionReplay, HeadlessSessionReplaysAndChecks) {
         << replay.output;
     EXPECT_NE(replay.output.find("Check: the replay matches the recording"), std::string::npos) << replay.output;
     // The player's settings are the replay's starting point only: the file is as it was.
-    EXPECT_EQ(fileBytes(settings), before);
+    EXPECT_EQ(testsupport::readFile(settings), before);
     EXPECT_EQ(fs::last_write_time(settings), stamp);
 }
 
@@ -295,7 +303,7 @@ TEST_F(SessionReplay, AWindowedReplayScreenshotsItsLastOrAChosenFrame) {
     // Left of the middle, inside the pause screen's box and clear of its buttons (250 of the recorded 1280 pixels),
     // in a window of the given width.
     auto boxPoint = [](const fs::path& png, int width) {
-        const std::string bytes = fileBytes(png);
+        const std::string bytes = testsupport::readFile(png);
         auto img = engine::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         EXPECT_TRUE(img.has_value()) << png;
         EXPECT_EQ(img ? img->width : 0, width);
@@ -451,7 +459,7 @@ TEST(SessionReplayKill, KilledRecorderLeavesCompleteFrames) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string bytes = fileBytes(file);
+    const std::string bytes = testsupport::readFile(file);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.back(), '\n');
     auto lines = readLines(file);
@@ -778,18 +786,10 @@ private:
 // The same game in a window on the offscreen driver, its input pushed as SDL events through the desktop input
 // layer and its frames stepped by the real clock: the recording replays headless to the same world.
 TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::path dir = freshDir("desktop");
     RemovedIfPassed cleanup{dir};
     storeLevel(dir / "data", 1);
-    app::Options o = gameOptions(dir, 240);
-    o.headless = false;
-    o.desktop.width = 640;
-    o.desktop.height = 360;
-    o.desktop.vsync = false;
-    // Paced like a player's window, so the paused stretch lasts real time on a fast, idle machine too.
-    o.desktop.fpsCap = 60;
+    app::Options o = windowedOptions(dir, 240);
     const int h = 360;
     engine::DesktopBackend desktop(o.desktop, TWINFORM_SOURCE_CONTENT_DIR, o.frames);
     ScriptedBackend scripted(desktop, {
@@ -817,7 +817,7 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
     // The pause screen held the clock: the clicks reached the game.
     EXPECT_LT(run.gameTime, run.unscaledTime - 0.5);
 
-    const std::string bytes = fileBytes(dir / "session.jsonl");
+    const std::string bytes = testsupport::readFile(dir / "session.jsonl");
     EXPECT_NE(bytes.find(R"({"type":"key_down","code":100})"), std::string::npos);
     EXPECT_NE(bytes.find(R"({"type":"button_down","name":"space"})"), std::string::npos);
     EXPECT_NE(bytes.find(R"("axes":{"move":[1.0,0.0]})"), std::string::npos);
@@ -835,18 +835,11 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
 // input layer (the player above), paced like a player's window; the recording replays headless to the same
 // world and the same win, and with its first fire press taken out the check names the second that press was in.
 TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSecond) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::path dir = freshDir("level1win");
     RemovedIfPassed cleanup{dir};
     storeLevel(dir / "data", 1);
     // A minute at 60 frames a second: far longer than the win takes, so a player who cannot win ends anyway.
-    app::Options o = gameOptions(dir, 3600);
-    o.headless = false;
-    o.desktop.width = 640;
-    o.desktop.height = 360;
-    o.desktop.vsync = false;
-    o.desktop.fpsCap = 60;
+    app::Options o = windowedOptions(dir, 3600);
     engine::DesktopBackend desktop(o.desktop, TWINFORM_SOURCE_CONTENT_DIR, o.frames);
     Level1Player player(360);
     ScriptedBackend scripted(desktop, [&](engine::World& w, long long frame) { player(w, frame); });
@@ -883,7 +876,7 @@ TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSeco
     ASSERT_EQ(end["type"], "end");
     // The quit came before the frame it was pushed for.
     EXPECT_EQ(end["frames"], player.successAt + 29);
-    const std::string bytes = fileBytes(file);
+    const std::string bytes = testsupport::readFile(file);
     EXPECT_NE(bytes.find(R"("axes":{"aim":[)"), std::string::npos);
     EXPECT_NE(bytes.find(R"({"type":"mouse_down","button":0},{"type":"button_down","name":"fire"})"),
               std::string::npos);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileText.h"
 #include "support/Sanitizers.h"
 
 namespace {
@@ -24,12 +25,7 @@ const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-cipher";
 const std::string kFixtures = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/cipher/";
 const std::string kPass = "Zq7Lm2Xp9Rt4Vb8N";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

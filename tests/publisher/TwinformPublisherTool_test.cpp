@@ -20,6 +20,7 @@
 #include <httplib.h>
 
 #include "publisher/sdk/StringCipher.h"
+#include "support/FileText.h"
 
 extern char** environ;
 
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
 const std::string kPass = "Pk4Tq9Wm2Zx7Lr3N";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/GamePlayWorld.h"
 #include "platform/engine/input/Cursor.h"
@@ -15,6 +13,7 @@
 #include "platform/kits/character/CharacterHealth.h"
 #include "platform/kits/flight/FlightDamage.h"
 #include "platform/kits/touch/TouchControlRig.h"
+#include "support/FileText.h"
 
 using gametest::GamePlayWorld;
 
@@ -240,10 +239,9 @@ TEST_F(GamePlayWorld, NextWrapsAtTheEndOfEachSet) {
 // Whatever order the scene lists its objects in, the controller's creation sets the level before the objective
 // chain reads it, and the mission component's first frame comes before the controller's.
 TEST_F(GamePlayWorld, TheStartOrderDoesNotDependOnTheScenesObjectOrder) {
-    std::ifstream in(std::string(TWINFORM_SOURCE_CONTENT_DIR) + "/scenes/GamePlay.json");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    nlohmann::json scene = nlohmann::json::parse(buffer.str(), nullptr, true, /*ignore_comments=*/true);
+    nlohmann::json scene = nlohmann::json::parse(
+        testsupport::readFile(std::string(TWINFORM_SOURCE_CONTENT_DIR) + "/scenes/GamePlay.json"), nullptr, true,
+        /*ignore_comments=*/true);
     auto& objects = scene["objects"];
     ASSERT_EQ(objects[0]["name"], "GameManager");
     std::rotate(objects.begin(), objects.begin() + 1, objects.end());  // the controller last
