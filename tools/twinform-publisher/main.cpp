@@ -133,6 +133,7 @@ int build(const Options& o) {
     if (auto error = passPhrase(o, pass)) return usageError(*error);
     const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass);
     for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+    if (report.refused) return kUsage;
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
               << report.unchanged << " unchanged\n";
     return report.errors.empty() ? kOk : kFailed;
