@@ -185,6 +185,7 @@ double DesktopBackend::nextFrameStep() {
 bool DesktopBackend::pollEvents(World&) {
     applySettings();
     applyCursor();
+    links_.reapFinished();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
