@@ -386,7 +386,7 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
              for (auto& x : l) s += x + "\n";
              return s.substr(0, s.size() - 12);
          },
-         ":" + std::to_string(lines.size()) + ": truncated: the line is cut off"},
+         "the recording is cut off inside line " + std::to_string(lines.size()) + " (after frame "},
         {"unknown-object",
          [&](std::vector<std::string> l) {
              json j = tap;
@@ -396,7 +396,7 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
              for (auto& x : l) s += x + "\n";
              return s;
          },
-         "bad recording: frame 30: an event names an unknown object \"/Canvas/NoSuchPanel\""},
+         ":" + std::to_string(tapLine + 1) + ": frame 30: an event names an unknown object \"/Canvas/NoSuchPanel\""},
         {"unknown-event",
          [&](std::vector<std::string> l) {
              json j = tap;
