@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/backends/desktop/ControllerMappings.h"
 #include "platform/backends/desktop/GlHeaders.h"
 #include "platform/backends/desktop/ScreenshotFolder.h"
 #include "platform/backends/desktop/WindowIcon.h"
@@ -83,6 +84,8 @@ bool DesktopBackend::open(std::string& error) {
     if (driver == "offscreen") SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::normal(std::string("Game controllers unavailable: ") + SDL_GetError());
+    else
+        addControllerMappings(Application::persistentDataPath());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
