@@ -9,5 +9,7 @@ inline constexpr const char* Fullscreen = "Display.Fullscreen";  // int 1/0, abs
 inline constexpr const char* VSync = "Display.VSync";            // int 1/0, absent: on
 inline constexpr const char* FpsCap = "Display.FpsCap";          // int frames a second, 0 or absent: none
 inline constexpr const char* ShowFrameTime = "Display.ShowFrameTime";  // int 1/0, absent: hidden
+// A control's keys and gamepad buttons are stored by the control table under "Controls.<control>" and
+// "Gamepad.<control>" (InputBindings::kPrefsPrefix, kPadPrefsPrefix).
 
 }  // namespace SettingsKeys

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ public:
     void renderFrame(World& world);
     // The back buffer's pixels as an image (top row first); call after renderFrame.
     Image readPixels() const;
+    // Saves the back buffer into the screenshot folder (what F12 does), logging where; empty when it could not.
+    std::filesystem::path saveScreenshotKeyPicture();
     // A screenshot run that could not write its file (the program then exits with an error).
     bool screenshotFailed() const { return screenshotFailed_; }
 
@@ -97,6 +100,7 @@ private:
     double lastStep_ = 1.0 / 60.0;
     long long presented_ = 0;
     bool screenshotFailed_ = false;
+    bool screenshotKey_ = false;
 };
 
 }  // namespace engine
