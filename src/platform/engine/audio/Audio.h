@@ -45,8 +45,8 @@ struct PlayOptions {
     bool positional = false;
     Vec3 position;
     bool pausable = true;       // held while the time scale is 0
-    float minDistance = 3;      // full volume up to here
-    float maxDistance = 150;    // silent from here on
+    float minDistance = 8;      // full volume up to here
+    float maxDistance = 200;    // silent from here on
     float pitch = 1;
     bool loop = false;
 };

@@ -21,8 +21,8 @@ public:
     bool mute = false;
     float pitch = 1;
     bool spatial = false;
-    float minDistance = 3;    // full volume up to here
-    float maxDistance = 150;  // silent from here on
+    float minDistance = 8;    // full volume up to here
+    float maxDistance = 200;  // silent from here on
     AudioBus bus = AudioBus::Effects;
     bool ignorePause = false;
 

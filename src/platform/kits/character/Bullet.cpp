@@ -1,5 +1,7 @@
 #include "platform/kits/character/Bullet.h"
 
+#include "platform/engine/audio/Audio.h"
+
 #include <algorithm>
 
 #include "platform/engine/core/Registration.h"
@@ -22,7 +24,10 @@ void Bullet::update() {
     travelled += step;
     if (travelled < distance) return;
     delivered_ = true;
-    if (target) deliverHit(*target, hit);
+    if (target) {
+        engine::Audio::playClipAtPoint(impactSound.get(), transform().position());
+        deliverHit(*target, hit);
+    }
     engine::destroy(gameObject());
 }
 
@@ -33,6 +38,7 @@ void Bullet::visitFields(engine::FieldVisitor& v) {
     v.field("travelled", travelled);
     v.field("target", target);
     v.field("Cam_follow", Cam_follow);
+    v.field("impactSound", impactSound);
 }
 
 }  // namespace kits

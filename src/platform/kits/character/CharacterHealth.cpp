@@ -1,10 +1,15 @@
 #include "platform/kits/character/CharacterHealth.h"
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/kits/character/CharacterMotor.h"
 #include "platform/kits/flight/FlightDamage.h"
 
 namespace kits {
+
+void CharacterHealth::playSound(const engine::Ref<engine::AudioClip>& clip) {
+    engine::Audio::playClipAtPoint(clip.get(), transform().position());
+}
 
 void deliverHit(engine::GameObject& target, const CharacterHit& hit) {
     if (auto* h = target.getComponent<CharacterHealth>()) {
@@ -46,6 +51,8 @@ void CharacterHealth::visitFields(engine::FieldVisitor& v) {
     v.field("motor", motor);
     v.field("bar", bar);
     v.field("particles", particles);
+    v.field("hitSound", hitSound);
+    v.field("deathSound", deathSound);
 }
 
 }  // namespace kits

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/character/CharacterHit.h"
@@ -27,12 +28,18 @@ public:
     engine::Ref<CharacterMotor> motor;          // may be absent
     engine::Ref<engine::ui::Image> bar;         // health bar (optional)
     engine::Ref<engine::GameObject> particles;  // explosion where a vehicle dies (optional)
+    // Heard where the character is (optional): a hit that lowers its health (or the player's pool), and its
+    // death (a zombie's fall, a vehicle's explosion).
+    engine::Ref<engine::AudioClip> hitSound;
+    engine::Ref<engine::AudioClip> deathSound;
 
     std::vector<std::function<void()>> died;
     std::vector<std::function<void(float)>> healthChanged;
 
     // Raises the health-changed notification when the value differs from the last one told.
     void notifyHealth();
+    // Plays one of its sounds where the character is.
+    void playSound(const engine::Ref<engine::AudioClip>& clip);
     // The motor's death tells its character's health here.
     void motorDied() { CharacterDied(); }
 
