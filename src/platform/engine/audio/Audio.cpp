@@ -101,6 +101,7 @@ std::uint64_t start(Voice v) {
     State& s = state();
     v.id = s.nextId++;
     v.startFrame = frameNow();
+    v.paused = v.options.pausable && Time::timeScale() == 0;
     ears(v, s.listener);
     if (!makeRoom(v)) return 0;
     s.voices.push_back(std::move(v));
@@ -157,6 +158,7 @@ std::uint64_t Audio::startSource(AudioSource& source) {
     v.source = Ref<AudioSource>(&source);
     v.fromSource = true;
     readSource(v);
+    record(*c, v.options);
     return start(std::move(v));
 }
 

@@ -9,8 +9,8 @@
 // nothing. At most kMaxVoices sound at once: a new voice takes the place of the quietest one-shot (or is not
 // started when it would be the quietest itself).
 //
-// Every one-shot asked for is recorded (clip name in order, with its volume), whether or not an output plays
-// it, so the headless game and the driver can check what was heard. Voices run on real time, so headless and
+// Every sound started (one-shots, and sources' own clips) is recorded (clip name in order, with its volume),
+// whether or not an output plays it, so the headless game and the driver can check what was heard. Voices run on real time, so headless and
 // windowed runs keep the same voices; the output only turns them into samples.
 
 #include <cstddef>
