@@ -6,6 +6,7 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/ClassInfoOf.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/render/Camera.h"
@@ -61,6 +62,23 @@ void ears(Voice& v, const Listener& l) {
     const float far = 1.0f - 0.7f * std::fabs(pan);
     v.gainLeft = g * vol * (pan > 0 ? far : 1.0f);
     v.gainRight = g * vol * (pan < 0 ? far : 1.0f);
+}
+
+// The camera the game looks through (as Camera::main() picks it), found without allocating once the list has
+// grown: this runs every frame.
+Camera* listenerCamera() {
+    World* w = World::currentOrNull();
+    if (!w) return nullptr;
+    static std::vector<Component*> cams;
+    w->componentsOf(classInfoOf<Camera>(), cams);
+    Camera* best = nullptr;
+    for (Component* c : cams) {
+        auto* cam = dynamic_cast<Camera*>(c);
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        if (cam->gameObject()->compareTag("MainCamera")) return cam;
+        if (!best || cam->depth > best->depth) best = cam;
+    }
+    return best;
 }
 
 float loudness(const Voice& v) { return std::max(v.gainLeft, v.gainRight); }
@@ -177,7 +195,7 @@ bool Audio::voicePlaying(std::uint64_t id) {
 
 void Audio::update(float realStep) {
     State& s = state();
-    if (Camera* cam = Camera::main()) {
+    if (Camera* cam = listenerCamera()) {
         s.listener.position = cam->transform().position();
         s.listener.right = cam->transform().right();
     } else {

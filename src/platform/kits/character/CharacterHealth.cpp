@@ -1,6 +1,7 @@
 #include "platform/kits/character/CharacterHealth.h"
 
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/time/Time.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/kits/character/CharacterMotor.h"
 #include "platform/kits/flight/FlightDamage.h"
@@ -8,6 +9,12 @@
 namespace kits {
 
 void CharacterHealth::playSound(const engine::Ref<engine::AudioClip>& clip) {
+    if (!clip) return;
+    if (&clip == &hitSound) {
+        const double now = engine::Time::timeAsDouble();
+        if (hitSoundAt_ >= 0 && now - hitSoundAt_ < kHitSoundGap) return;
+        hitSoundAt_ = now;
+    }
     engine::Audio::playClipAtPoint(clip.get(), transform().position());
 }
 

@@ -38,8 +38,10 @@ public:
 
     // Raises the health-changed notification when the value differs from the last one told.
     void notifyHealth();
-    // Plays one of its sounds where the character is.
+    // Plays one of its sounds where the character is; a hit sound at most every kHitSoundGap seconds, so a crowd
+    // striking the robot is heard as blows, not a buzz.
     void playSound(const engine::Ref<engine::AudioClip>& clip);
+    static constexpr double kHitSoundGap = 0.2;
     // The motor's death tells its character's health here.
     void motorDied() { CharacterDied(); }
 
@@ -53,6 +55,7 @@ public:
 
 private:
     float lastNotified_ = -1;
+    double hitSoundAt_ = -1;  // game time of the last hit sound
     bool notifiedOnce_ = false;
 };
 
