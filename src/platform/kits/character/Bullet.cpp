@@ -1,9 +1,8 @@
 #include "platform/kits/character/Bullet.h"
 
-#include "platform/engine/audio/Audio.h"
-
 #include <algorithm>
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"

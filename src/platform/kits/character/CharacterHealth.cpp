@@ -1,8 +1,8 @@
 #include "platform/kits/character/CharacterHealth.h"
 
 #include "platform/engine/audio/Audio.h"
-#include "platform/engine/time/Time.h"
 #include "platform/engine/core/Registration.h"
+#include "platform/engine/time/Time.h"
 #include "platform/kits/character/CharacterMotor.h"
 #include "platform/kits/flight/FlightDamage.h"
 
