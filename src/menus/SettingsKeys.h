@@ -4,7 +4,9 @@
 
 namespace SettingsKeys {
 
-inline constexpr const char* Volume = "Audio.Volume";            // float 0 to 1, absent: 1
+inline constexpr const char* Volume = "Audio.Volume";            // float 0 to 1, absent: 1 (the master volume)
+inline constexpr const char* EffectsVolume = "Audio.Effects";    // float 0 to 1, absent: 1
+inline constexpr const char* MusicVolume = "Audio.Music";        // float 0 to 1 (music and ambience), absent: 1
 inline constexpr const char* Fullscreen = "Display.Fullscreen";  // int 1/0, absent: windowed
 inline constexpr const char* VSync = "Display.VSync";            // int 1/0, absent: on
 inline constexpr const char* FpsCap = "Display.FpsCap";          // int frames a second, 0 or absent: none
