@@ -21,6 +21,8 @@ void Gun::update() {
         loaded += moved;
         reserve -= moved;
         reloadDue_ = -1;
+        // The display shows the loaded rounds again, as when the gun is drawn.
+        setbullets();
     }
     if (!rig || !rig->isActiveAndEnabled()) return;
     // The look's y tilts the muzzle; the body's turn comes from the motor.
