@@ -5,6 +5,7 @@
 
 #include "platform/backends/desktop/DesktopKeys.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/input/LookTuning.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
 
@@ -276,7 +277,9 @@ void DesktopInput::finishFrame(double dt) {
     // The kits turn by aim x their turn speed x the frame's time, as for a stick: so the mouse's counts become a
     // rate (counts per sixtieth of a second) and a turn takes the same mouse travel at any frame rate.
     const float perSixtieth = step > 0 ? 1.0f / (60.0f * step) : 1.0f;
-    Vec2 aim = aimDelta_ * perSixtieth + deadZoned(rightStick_) * (kStickAimRate / 60.0f);
+    Vec2 aim = aimDelta_ * (LookTuning::mouseScale() * perSixtieth) +
+               LookTuning::stickLook(rightStick_) * (kStickAimRate / 60.0f);
+    if (LookTuning::invertY()) aim.y = -aim.y;
     VirtualAxes::set(VirtualAxes::kAim, aim);
     aimDelta_ = {};
 }
