@@ -8,7 +8,9 @@
 #include "platform/engine/time/Time.h"
 
 void ScopeZoom::start() {
-    if (camera) sceneFieldOfView_ = camera->fieldOfView;
+    if (!camera) return;
+    sceneFieldOfView_ = camera->fieldOfView;
+    camera->fieldOfView = baseFieldOfView();  // the chosen view from the first frame, not eased into
 }
 
 float ScopeZoom::baseFieldOfView() const {
