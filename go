@@ -6,7 +6,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl1-mesa-dev libegl1-mesa-dev libglm-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
   libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xdotool)
+  fonts-dejavu-core xvfb xdotool x11-utils)
 
 ensure_packages() {
   local missing=()
