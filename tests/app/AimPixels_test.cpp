@@ -14,6 +14,7 @@
 #include "game/aim/ScopeZoom.h"
 #include "game/aim/ShoulderCamera.h"
 #include "game/feedback/HitMarker.h"
+#include "game/state/GlobalScripts.h"
 #include "game/state/StoredKeys.h"
 #include "platform/backends/desktop/DesktopRig.h"
 #include "platform/engine/app/Application.h"
@@ -163,4 +164,31 @@ TEST_F(AimPixels, AHitFlashesTheMarkerAtTheCrosshair) {
     rig->frames(40);
     EXPECT_FALSE(reddish(rig->at(centre.x + dk, centre.y + dk)));
     EXPECT_FALSE(whiteAt({centre.x + d, centre.y + d}));
+}
+
+// The briefing's Start takes a press held for a fifth of a second and a press and release that arrive within
+// one frame, as real mice deliver them.
+TEST(BriefingStart, TakesAHeldPressAndAPressAndReleaseWithinOneFrame) {
+    for (int heldFrames : {12, 0}) {
+        SCOPED_TRACE(heldFrames);
+        gametest::resetGameStatics();
+        engine::Time::setTimeScale(1);
+        engine::Application::setContentPath(TWINFORM_SOURCE_CONTENT_DIR);
+        DesktopRig rig(DesktopRig::Content{TWINFORM_SOURCE_CONTENT_DIR});
+        ASSERT_TRUE(rig.opened);
+        engine::Prefs::setInt(StoredKeys::CurrentLevel, 1);
+        ASSERT_TRUE(rig.load("GamePlay"));
+        rig.frames(3);
+        const Vec2 start = rig.rectOf("/Canvas/MissionPanel/Box/CloseButton").center();
+        rig.mouseMove(start);
+        rig.mouseButton(start, true);
+        if (heldFrames > 0) rig.frames(heldFrames);
+        rig.mouseButton(start, false);
+        rig.frames(2);
+        EXPECT_FALSE(rig.object("/Canvas/MissionPanel")->activeInHierarchy());
+        EXPECT_TRUE(GlobalScripts::GameStarted);
+        engine::Cursor::reset();
+        engine::WebRequests::abortAll();
+    }
+    engine::Prefs::useStore(nullptr);
 }
