@@ -184,6 +184,9 @@ bool DesktopInput::handle(const SDL_Event& e) {
                 mouseHeld_.erase(b);
                 Input::pushMouseButtonUp(b);
             }
+            // With the cursor free a press is the pointer's, on the UI: a click on an on-screen control (or the
+            // click that locks the cursor again) does not also fire. Letting go still ends what a press held.
+            if (down && !locked_) return true;
             source("mouse" + std::to_string(b), down, bindings_.forMouseButton(b), b);
             return true;
         }

@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL's keyboard, mouse and game-controller events into the engine's input, between frames:
 //  - keys and mouse buttons reach Input as themselves (SDL keys as engine key codes);
-//  - the mouse is pointer 0 on the UI while the cursor is free; while it is locked its movement is the "aim"
-//    axis instead;
+//  - the mouse is pointer 0 on the UI while the cursor is free (its presses then drive no control: a click on
+//    a button does not fire); while it is locked its movement is the "aim" axis and its buttons the controls';
 //  - each control of the binding table (keys, mouse buttons, gamepad buttons) drives its outputs: virtual
 //    buttons ("space"), engine keys (a gamepad's Start is Escape), the "move" axis;
 //  - a gamepad's left stick adds to "move" and its right stick to "aim"; while the cursor is free the left

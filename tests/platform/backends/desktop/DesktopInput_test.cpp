@@ -140,6 +140,23 @@ TEST(DesktopInput, WhileTheCursorIsLockedTheMouseAimsInsteadOfPointing) {
     engine::Cursor::reset();
 }
 
+// With the cursor free a click is the pointer's: it presses what is under it on the UI and reaches the game as
+// mouse button 0, but fires nothing (a click on an on-screen control must not also shoot).
+TEST(DesktopInput, AClickWithTheCursorFreeFiresNothing) {
+    DesktopRig rig("CanvasUI");
+    engine::Cursor::setLockState(engine::CursorLockMode::None);
+    rig.frames();
+    rig.mouseButton({100, 100}, true);
+    rig.frames();
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_FALSE(VirtualButtons::getButton("fire"));
+    rig.mouseButton({100, 100}, false);
+    rig.frames();
+    EXPECT_FALSE(Input::getMouseButton(0));
+    engine::Cursor::reset();
+}
+
 // The kits turn by aim x turn speed x the frame's time: the same mouse travel must give the same turn whatever
 // the frame rate, and a held stick the same turn each second.
 TEST(DesktopInput, TheLookTurnsAlikeAtAnyFrameRate) {
