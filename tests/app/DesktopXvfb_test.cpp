@@ -394,9 +394,9 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
         const fs::path out = dir / "hangar.out";
         const std::string w = startGame(game, "Hangar", out);
         auto menus = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised"); };
-        // Back, top left: (-530, 310) from the middle, so (110, 50).
+        // Back, bottom left: (-530, -310) from the middle, so (110, 670).
         ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return menus() >= 1; }, [&] {
-            x.xdotool("mousemove --window " + w + " 110 50 click 1");
+            x.xdotool("mousemove --window " + w + " 110 670 click 1");
         })) << testsupport::readFile(out);
         // The main menu's Hangar button, (-90, -75) from the middle: (550, 435); then Escape in the hangar.
         std::this_thread::sleep_for(500ms);
