@@ -217,6 +217,7 @@ bool DesktopBackend::pollEvents(World&) {
                 case SDL_WINDOWEVENT_CLOSE: keepRunning = false; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
+                    Application::noteFocusLost();
                     input_.releaseAll();
                     applyCursor();
                     break;
