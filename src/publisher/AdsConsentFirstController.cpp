@@ -3,6 +3,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "publisher/ContentFiles.h"
@@ -60,7 +61,7 @@ engine::Routine AdsConsentFirstController::goToMainMenu() {
     try {
         PlomaraAds::Required().ShowSmartBanner(0);
     } catch (...) {
-        engine::Log::normal("Pre Splash Screen Fail ShowBigBannerTopLeft");
+        PlomaraAdSdk::LayerLog::normal("Pre Splash Screen Fail ShowBigBannerTopLeft");
     }
     co_await engine::waitSeconds(kSplashSeconds);
     engine::SceneManager::loadScene(kNextScene);

@@ -10,6 +10,7 @@
 
 #include "platform/engine/app/Application.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 
 namespace publisher {
 
@@ -28,7 +29,7 @@ std::optional<std::string> IconCache::pathFor(const std::string& productId) {
 void IconCache::logSkipped(const std::string& address) {
     std::string shown;
     for (const char c : address) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    engine::Log::error("Icon skipped: no usable product identifier in \"" + shown + "\"");
+    PlomaraAdSdk::LayerLog::error("Icon skipped: no usable product identifier in \"" + shown + "\"");
 }
 
 bool IconCache::exists(const std::string& path) {

@@ -3,11 +3,12 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "publisher/PlomaraAds.h"
 
 void PrivacyPolicyAd::onEnable() {
     PlomaraAds& ads = PlomaraAds::Required();
-    if (sceneIndex == 0) engine::Log::error("Add Scene Index in PrivacyPolicyAd");
+    if (sceneIndex == 0) PlomaraAdSdk::LayerLog::error("Add Scene Index in PrivacyPolicyAd");
     ads.HideBanner();
 }
 

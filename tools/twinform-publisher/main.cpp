@@ -4,12 +4,15 @@
 // The pass phrase comes from a file or the environment, never from the command line.
 
 #include <pthread.h>
+#include <unistd.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 #include <httplib.h>
 
 #include "PackBuilder.h"
+#include "PromotedApps.h"
 #include "publisher/AGameUtils.h"
 
 namespace {
@@ -29,7 +33,7 @@ constexpr int kUsage = 2;
 constexpr int kDefaultPort = 8470;
 
 const char kUsageText[] =
-    "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE]\n"
+    "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE] [--base-url URL]\n"
     "       twinform-publisher serve DIR [--port N]\n"
     "\n"
     "build   writes the content pack of the plain sources in SRC into OUT: every .xml and .txt file enciphered\n"
@@ -55,6 +59,7 @@ struct Options {
     std::optional<std::string> passFile;
     std::optional<std::string> settingsFile;
     std::optional<std::string> port;
+    std::optional<std::string> baseUrl;
     bool help = false;
 };
 
@@ -85,6 +90,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             error = value(o.settingsFile);
         } else if (is("--port")) {
             error = value(o.port);
+        } else if (is("--base-url")) {
+            error = value(o.baseUrl);
         } else if (arg.substr(0, 6) == "--pass") {
             // Named without its value: that would be the pass phrase.
             error = "unknown option " + std::string(arg.substr(0, arg.find('='))) +
@@ -127,15 +134,88 @@ std::optional<std::string> passPhrase(const Options& o, std::string& pass) {
     return std::nullopt;
 }
 
+constexpr std::string_view kDefaultBaseUrl = "http://127.0.0.1:8470/";
+
+bool isBaseUrl(const std::string& url) {
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    const bool plain = std::none_of(url.begin(), url.end(), [](unsigned char c) {
+        return c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '?' || c == '#';
+    });
+    return scheme && plain && url.size() > 8 && url.back() == '/';
+}
+
+// A copy of SRC whose texts name the given base instead of the default one, in a folder of its own.
+bool stageUnderBase(const std::filesystem::path& src, const std::filesystem::path& stage, const std::string& base,
+                    std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(stage, ec);
+    fs::create_directories(stage, ec);
+    if (ec) {
+        error = stage.string() + ": " + ec.message();
+        return false;
+    }
+    for (fs::recursive_directory_iterator it(src, fs::directory_options::none, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path rel = fs::relative(it->path(), src, ec);
+        if (ec) break;
+        if (it->is_symlink()) continue;  // never follows a link out of SRC
+        if (it->is_directory()) {
+            fs::create_directories(stage / rel, ec);
+            continue;
+        }
+        if (!it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto ext = it->path().extension().string();
+        if (ext == ".xml" || ext == ".txt" || ext == ".html" || ext == ".json") {
+            for (std::size_t at = 0; (at = text.find(kDefaultBaseUrl, at)) != std::string::npos; at += base.size())
+                text.replace(at, kDefaultBaseUrl.size(), base);
+        }
+        std::ofstream out(stage / rel, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!in || !out) {
+            error = (stage / rel).string() + ": cannot be staged";
+            return false;
+        }
+    }
+    if (ec) error = src.string() + ": " + ec.message();
+    return !ec;
+}
+
 int build(const Options& o) {
     if (o.operands.size() != 2) return usageError("build needs SRC and OUT");
     std::string pass;
     if (auto error = passPhrase(o, pass)) return usageError(*error);
-    const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass);
+    const std::string base = o.baseUrl.value_or(std::string(kDefaultBaseUrl));
+    if (!isBaseUrl(base)) return usageError("--base-url needs an http:// or https:// address ending in /, not \"" + base + "\"");
+    std::filesystem::path source = o.operands[0];
+    std::filesystem::path stage;
+    if (base != kDefaultBaseUrl) {
+        std::error_code ec;
+        stage = std::filesystem::temp_directory_path(ec) /
+                ("twinform-publisher-" + std::to_string(::getpid()) + "-stage");
+        std::string error;
+        if (ec || !stageUnderBase(source, stage, base, error)) {
+            std::cerr << "twinform-publisher: " << (error.empty() ? ec.message() : error) << "\n";
+            std::filesystem::remove_all(stage, ec);
+            return kFailed;
+        }
+        source = stage;
+    }
+    const auto report = publishertool::buildPack(source, o.operands[1], pass);
+    const auto apps = publishertool::writePromotedApps(o.operands[0], o.operands[1]);
+    if (!stage.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(stage, ec);
+    }
     for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+    for (const auto& line : apps.errors) std::cerr << "twinform-publisher: " << line << "\n";
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
-              << report.unchanged << " unchanged\n";
-    return report.errors.empty() ? kOk : kFailed;
+              << report.unchanged << " unchanged";
+    if (apps.written + apps.unchanged > 0)
+        std::cout << "; promoted apps: " << apps.written << " written, " << apps.unchanged << " unchanged";
+    std::cout << "\n";
+    return report.errors.empty() && apps.errors.empty() ? kOk : kFailed;
 }
 
 int serve(const Options& o) {
