@@ -9,5 +9,8 @@ inline constexpr const char* Fullscreen = "Display.Fullscreen";  // int 1/0, abs
 inline constexpr const char* VSync = "Display.VSync";            // int 1/0, absent: on
 inline constexpr const char* FpsCap = "Display.FpsCap";          // int frames a second, 0 or absent: none
 inline constexpr const char* ShowFrameTime = "Display.ShowFrameTime";  // int 1/0, absent: hidden
+// The consent screen's tick: personalised ads (1) or not (0); absent: not. "ConsentAd" beside it says whether
+// the consent screen was answered at all.
+inline constexpr const char* AdsPersonalised = "Ads.Personalised";
 
 }  // namespace SettingsKeys

@@ -12,12 +12,15 @@
 #include "platform/engine/log/Log.h"
 #include "platform/services/mail/MailComposer.h"
 #include "publisher/sdk/StringCipher.h"
+#include "publisher/StoreLinks.h"
 
 namespace {
 
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 constexpr const char* kPassPhraseKey = "cipherPassphrase";
 constexpr const char* kProbeKey = "connectivityProbeUrl";
+constexpr const char* kDetailsPageKey = "storeDetailsPage";
+constexpr const char* kSearchPageKey = "storeSearchPage";
 
 // Visible ASCII only: a stray space, line feed or non-ASCII character in the file is a typing mistake that
 // would otherwise make every document decipher to "" without a word.
@@ -31,7 +34,7 @@ bool isPassPhrase(const std::string& s) {
 
 // The pass phrase from the settings text, or none with the reason; the probe address too, when the file gives
 // one. Reasons never quote the file's content: it holds the secret.
-std::optional<std::string> passPhraseFrom(const std::string& text, std::string& reason, std::string& probe) {
+std::optional<std::string> passPhraseFrom(const std::string& text, std::string& reason, AGameUtils::Settings& out) {
     nlohmann::json settings;
     try {
         settings = nlohmann::json::parse(text, nullptr, true, true);
@@ -43,12 +46,15 @@ std::optional<std::string> passPhraseFrom(const std::string& text, std::string& 
         reason = "not a JSON object";
         return std::nullopt;
     }
-    if (const auto url = settings.find(kProbeKey); url != settings.end()) {
+    for (auto [key, into] : {std::pair{kProbeKey, &out.connectivityProbeUrl}, std::pair{kDetailsPageKey, &out.storeDetailsPage},
+                             std::pair{kSearchPageKey, &out.storeSearchPage}}) {
+        const auto url = settings.find(key);
+        if (url == settings.end()) continue;
         if (!url->is_string()) {
-            reason = std::string("\"") + kProbeKey + "\" is not a text";
+            reason = std::string("\"") + key + "\" is not a text";
             return std::nullopt;
         }
-        probe = url->get<std::string>();
+        *into = url->get<std::string>();
     }
     const auto found = settings.find(kPassPhraseKey);
     if (found == settings.end() || !found->is_string()) {
@@ -91,11 +97,11 @@ bool AGameUtils::readSettingsFile(const std::string& path, Settings& out, std::s
             reason = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
             return false;
         }
-        std::string probe;
-        auto pass = passPhraseFrom(text, reason, probe);
+        Settings read;
+        auto pass = passPhraseFrom(text, reason, read);
         if (!pass) return false;
-        out.passPhrase = std::move(*pass);
-        out.connectivityProbeUrl = std::move(probe);
+        read.passPhrase = std::move(*pass);
+        out = std::move(read);
         return true;
     } catch (const std::exception&) {
         reason = "cannot be read";
@@ -107,12 +113,16 @@ bool AGameUtils::loadSettings(const std::string& contentDir) {
     PACKAGE_NAME = initialPackageName();
     Cipher_Passwords.clear();
     ConnectivityProbeURL.clear();
+    StoreDetailsPage.clear();
+    StoreSearchPage.clear();
     const std::string path = settingsPath(contentDir);
     std::string reason;
     Settings settings;
     if (readSettingsFile(path, settings, reason)) {
         Cipher_Passwords = std::move(settings.passPhrase);
         ConnectivityProbeURL = std::move(settings.connectivityProbeUrl);
+        StoreDetailsPage = std::move(settings.storeDetailsPage);
+        StoreSearchPage = std::move(settings.storeSearchPage);
         return true;
     }
     engine::Log::error("Publisher settings not loaded from " + path + ": " + reason +
@@ -125,9 +135,9 @@ std::string AGameUtils::decipher(const std::string& cipherText) {
     return PlomaraAdSdk::StringCipher::Decrypt(cipherText, Cipher_Passwords);
 }
 
-void AGameUtils::rateUsLink() { engine::Application::openURL("market://details?id=" + PACKAGE_NAME); }
+void AGameUtils::rateUsLink() { publisher::StoreLinks::open("market://details?id=" + PACKAGE_NAME); }
 
-void AGameUtils::moreAppsLink() { engine::Application::openURL("market://search?q=pub:" + MORE_APPS_DN); }
+void AGameUtils::moreAppsLink() { publisher::StoreLinks::open("market://search?q=pub:" + MORE_APPS_DN); }
 
 void AGameUtils::SendFeedbackMail() {
     services::MailComposer::instance().sendEmail(PRODUCT_NAME, PACKAGE_NAME, EMAIL_VERSION, EMAIL_ID);
@@ -145,6 +155,8 @@ void AGameUtils::resetForTests() {
     EMAIL_ID.clear();
     MORE_APPS_DN.clear();
     ConnectivityProbeURL.clear();
+    StoreDetailsPage.clear();
+    StoreSearchPage.clear();
 }
 
 // The pass phrase is left out on purpose: a script must not be able to read the secret.
@@ -156,6 +168,8 @@ TF_STATICS("AGameUtils", [](engine::StaticClassBuilder& s) {
         v.field("EMAIL_ID", AGameUtils::EMAIL_ID);
         v.field("MORE_APPS_DN", AGameUtils::MORE_APPS_DN);
         v.field("ConnectivityProbeURL", AGameUtils::ConnectivityProbeURL);
+        v.field("StoreDetailsPage", AGameUtils::StoreDetailsPage);
+        v.field("StoreSearchPage", AGameUtils::StoreSearchPage);
     });
     s.method("rateUsLink", &AGameUtils::rateUsLink);
     s.method("moreAppsLink", &AGameUtils::moreAppsLink);

@@ -23,6 +23,7 @@
 #include "publisher/IconCache.h"
 #include "publisher/sdk/BrevantAds.h"
 #include "publisher/sdk/WebAddress.h"
+#include "publisher/StoreLinks.h"
 
 using PlomaraAdSdk::BrevantAds;
 using publisher::ContentFiles;
@@ -197,7 +198,7 @@ void MiniADdIcon_script::showIcon(engine::Texture* texture) {
     }
 }
 
-void MiniADdIcon_script::OnMiniaddicon() { engine::Application::openURL(miniicon_url); }
+void MiniADdIcon_script::OnMiniaddicon() { publisher::StoreLinks::open(miniicon_url); }
 
 void MiniADdIcon_script::OnCrossbtn() {
     if (!gameObject()->activeInHierarchy()) return;

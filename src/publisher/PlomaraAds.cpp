@@ -8,6 +8,8 @@
 #include "platform/engine/world/World.h"
 #include "platform/services/ads/AdMediation.h"
 #include "publisher/AGameUtils.h"
+#include "publisher/AdConsent.h"
+#include "publisher/StoreLinks.h"
 
 using services::AdMediation;
 
@@ -36,6 +38,9 @@ void PlomaraAds::awake() {
 void PlomaraAds::start() {
     // A newcomer that gave way to the instance is on its way out.
     if (_instance.get() != this) return;
+    // The player's stored choice, not the scene's value: it is what the player agreed to.
+    userConsent = AdConsent::personalised();
+    AdConsent::applyToAnalytics();
     PlomaraAdSdk::LayerLog::normal("Ad mediation initialised");
     AdMediation::initialize(userConsent);
     HideBanner();
@@ -102,13 +107,13 @@ bool PlomaraAds::IsRewardedVideoAvailable(int Scene_Index) { return AdMediation:
 bool PlomaraAds::IsHideAds() { return AdMediation::isHideAds(); }
 
 void PlomaraAds::RateUs() {
-    engine::Application::openURL(AdMediation::rateUsLink(AGameUtils::PACKAGE_NAME));
+    publisher::StoreLinks::open(AdMediation::rateUsLink(AGameUtils::PACKAGE_NAME));
     PlomaraAdSdk::LayerLog::normal("RateUs");
 }
 
 void PlomaraAds::MoreApps() {
     PlomaraAdSdk::LayerLog::normal("MoreApps");
-    engine::Application::openURL(AdMediation::moreAppsLink(AGameUtils::MORE_APPS_DN));
+    publisher::StoreLinks::open(AdMediation::moreAppsLink(AGameUtils::MORE_APPS_DN));
 }
 
 void PlomaraAds::visitFields(engine::FieldVisitor& v) {

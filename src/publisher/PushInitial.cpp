@@ -9,6 +9,7 @@
 #include "platform/engine/log/Log.h"
 #include "publisher/sdk/LayerLog.h"
 #include "publisher/CustomAnalytics.h"
+#include "publisher/StoreLinks.h"
 
 void PushInitial::start() { check_ = services::PushService::checkAndFixDependenciesAsync(); }
 
@@ -18,7 +19,7 @@ void PushInitial::update() {
         check_.reset();
         ready(result);
     }
-    for (const std::string& link : services::PushService::takeLinks()) engine::Application::openURL(link);
+    for (const std::string& link : services::PushService::takeLinks()) publisher::StoreLinks::open(link);
 }
 
 void PushInitial::ready(const services::PushDependencyResult& result) {

@@ -14,6 +14,8 @@ class SystemLinkOpener : public LinkOpener {
 public:
     explicit SystemLinkOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
     void open(const std::string& url) override;
+    // An allowed link and the opener program found on PATH.
+    bool canOpen(const std::string& url) const override;
 
     // The schemes handed on; others are refused with an error line.
     static bool allowed(const std::string& url);
