@@ -32,12 +32,15 @@ void PlomaraAds::awake() {
         _instance = this;
     } else if (_instance.get() != this) {
         engine::destroy(gameObject());
+        return;
     }
+    // Every scene has its own facade, so its start-up runs as it is created, before the scene's ad components
+    // ask for their banners (the facade's execution order puts it first): on its first frame, its HideBanner
+    // would take down each banner the scene had just put up.
+    startUp();
 }
 
-void PlomaraAds::start() {
-    // A newcomer that gave way to the instance is on its way out.
-    if (_instance.get() != this) return;
+void PlomaraAds::startUp() {
     // The player's stored choice, not the scene's value: it is what the player agreed to.
     userConsent = AdConsent::personalised();
     AdConsent::applyToAnalytics();
@@ -128,6 +131,7 @@ PlomaraAds* instanceValue() { return PlomaraAds::Instance(); }
 }  // namespace
 
 TF_COMPONENT(PlomaraAds, [](auto& c) {
+    c.executionOrder(PlomaraAds::kExecutionOrder);
     c.method("HideBanner", &PlomaraAds::HideBanner);
     c.method("ShowSmartBanner", &PlomaraAds::ShowSmartBanner);
     c.method("ShowInterstitial", &PlomaraAds::ShowInterstitial);

@@ -12,7 +12,11 @@ void PrivacyPolicyAd::onEnable() {
     ads.HideBanner();
 }
 
-void PrivacyPolicyAd::onDisable() { PlomaraAds::Required().ShowSmartBanner(sceneIndex); }
+void PrivacyPolicyAd::onDisable() {
+    // A notice that closes with its scene puts no banner back into the scene that replaces it.
+    if (isDestroyed()) return;
+    PlomaraAds::Required().ShowSmartBanner(sceneIndex);
+}
 
 void PrivacyPolicyAd::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);

@@ -65,7 +65,6 @@ TEST_F(AdFacade, StartUpInitialisesTheServiceWithThePlayersConsentThenHidesTheBa
         engine::Prefs::setInt("ConsentAd", 1);
         engine::Prefs::setInt("Ads.Personalised", agreed ? 1 : 0);
         auto* ads = world.createObject("Ads")->addComponent<PlomaraAds>();
-        ads->userConsent = !agreed;
         tick();
         EXPECT_THAT(AdCallLog::calls(), ElementsAre(agreed ? "Initialize true" : "Initialize false", "HideBanner"));
         EXPECT_EQ(AdMediation::userConsent(), agreed);
