@@ -17,6 +17,7 @@
 #include "app/PublisherSandbox.h"
 #include "platform/engine/image/Image.h"
 #include "support/FileText.h"
+#include "support/Sanitizers.h"
 #include "support/ShellCommand.h"
 
 namespace {
@@ -26,6 +27,8 @@ using publishertest::PublisherSandbox;
 using publishertest::shellQuoted;
 
 const std::string kTwinform = std::string(TWINFORM_BIN_DIR) + "/twinform";
+// Mesa's GL driver is unloaded before the leak check: its allocations would show as unknown leaks.
+const std::string kLeakCheck = kAddressSanitized ? "ASAN_OPTIONS=detect_leaks=0 " : "";
 
 bool have(const char* program) {
     return testsupport::runShell(std::string("command -v ") + program + " >/dev/null 2>&1").code == 0;
@@ -119,7 +122,7 @@ TEST(PublisherFirstStart, TheMenuIconDrawsACachedIconInsideItsRectangle) {
     answeredBefore(box);
     const fs::path shot = box.dir() / "menu.png";
     // 6 s of splash and 10 s of loading bar at 1/60 s a frame, then a second of the menu.
-    const auto run = testsupport::runShell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " + kTwinform +
+    const auto run = testsupport::runShell(kLeakCheck + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " + kTwinform +
                                            " --content-dir " + shellQuoted(box.content().string()) + " --data-dir " +
                                            shellQuoted(box.data().string()) + " --window 1280x720 --frames 1080 --screenshot " +
                                            shellQuoted(shot.string()) + " 2>&1");
@@ -184,7 +187,7 @@ TEST(PublisherFirstStart, AClickOnTheMenuIconOpensTheStorePageWithTheDesktopsOpe
     // The icon's middle is (120, 280) (see the pixel test); clicks repeat until the opener was called, so a
     // click before the icon was drawn does no harm (it lands on no control).
     std::ofstream(script) << "PATH=" << shellQuoted(stubs.string()) << ":$PATH; export PATH\n"
-                          << "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " << shellQuoted(kTwinform)
+                          << "env -u SDL_VIDEODRIVER " << kLeakCheck << "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " << shellQuoted(kTwinform)
                           << " --content-dir " << shellQuoted(box.content().string()) << " --data-dir "
                           << shellQuoted(box.data().string()) << " --window 1280x720 --fps-cap 30 >"
                           << shellQuoted((box.dir() / "game.out").string()) << " 2>&1 &\n"

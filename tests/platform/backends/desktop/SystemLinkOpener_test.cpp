@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,4 +64,18 @@ TEST(SystemLinkOpener, RefusesAddressesOutsideWebStoreAndMail) {
     opener.open("file:///etc/passwd");
     EXPECT_EQ(opener.lastChild(), 0);
     ASSERT_EQ(log.texts().size(), 1u);
+}
+
+// Whether a link can be opened at all: an allowed address and the opener program there (by path or on PATH).
+TEST(SystemLinkOpener, CanOpenNeedsAnAllowedLinkAndTheOpenerProgram) {
+    FakeOpener fake;
+    EXPECT_TRUE(SystemLinkOpener(fake.script.string()).canOpen("https://example.com/"));
+    EXPECT_FALSE(SystemLinkOpener(fake.script.string()).canOpen("file:///etc/passwd"));
+    EXPECT_FALSE(SystemLinkOpener("/nonexistent/opener").canOpen("https://example.com/"));
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", fake.dir.c_str(), 1);
+    EXPECT_TRUE(SystemLinkOpener("opener").canOpen("https://example.com/"));
+    EXPECT_FALSE(SystemLinkOpener("no-such-opener").canOpen("https://example.com/"));
+    ::setenv("PATH", saved.c_str(), 1);
 }
