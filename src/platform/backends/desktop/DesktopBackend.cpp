@@ -1,17 +1,23 @@
 #include "platform/backends/desktop/DesktopBackend.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "platform/backends/desktop/FrameSignature.h"
 #include "platform/backends/desktop/GlHeaders.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/render/GraphicsSettings.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/world/World.h"
 
 namespace engine {
 
@@ -26,6 +32,7 @@ DesktopBackend::~DesktopBackend() {
     if (audio_ && Audio::output() == audio_.get()) Audio::setOutput(nullptr);
     audio_.reset();
     if (gl_ && window_) SDL_GL_MakeCurrent(window_, gl_);
+    releaseSceneTarget();
     ui_.reset();
     scene_.reset();
     textures_.reset();
@@ -102,6 +109,9 @@ bool DesktopBackend::open(std::string& error) {
     if (!ui_->hasFont()) Log::error(ui_->fontMessage());
 
     Controls::table().load();
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+        refreshRate_ = std::clamp(mode.refresh_rate, 24, DesktopOptions::kMaxFpsCap);
     updateSize();
     applySettings();
 
@@ -135,7 +145,10 @@ void DesktopBackend::applySettings() {
     if (!options_.screenshot.empty()) vsync = false;
     int want = vsync ? 1 : 0;
     if (want != vsyncApplied_) {
-        SDL_GL_SetSwapInterval(want);
+        // A driver that cannot wait for the refresh would let the loop run flat out: keep to the refresh rate.
+        const bool failed = SDL_GL_SetSwapInterval(want) != 0;
+        vsyncFallback_ = want == 1 && failed;
+        vsyncSamples_.clear();
         vsyncApplied_ = want;
     }
     // --fullscreen holds for the run; a screenshot keeps the window's size so the same command gives the same picture.
@@ -150,6 +163,20 @@ void DesktopBackend::applySettings() {
         }
     }
     Audio::setVolume(Prefs::getFloat(DesktopOptions::kVolumeKey, 1.0f));
+    SceneRenderer::Quality q;
+    switch (GraphicsSettings::quality()) {
+        case GraphicsQuality::Low: q = {false, false, 0.6f}; break;
+        case GraphicsQuality::Medium: q = {true, true, 0.75f}; break;
+        case GraphicsQuality::High: break;
+    }
+    scene_->setQuality(q);
+    Canvas::setUiScale(GraphicsSettings::uiScale());
+}
+
+float DesktopBackend::renderScale() const {
+    if (options_.renderScale)
+        return std::clamp(*options_.renderScale, GraphicsSettings::kMinRenderScale, GraphicsSettings::kMaxRenderScale);
+    return GraphicsSettings::renderScale(drawH_);
 }
 
 void DesktopBackend::applyCursor() {
@@ -171,15 +198,57 @@ void DesktopBackend::applyCursor() {
 double DesktopBackend::nextFrameStep() {
     if (!options_.screenshot.empty()) return 1.0 / 60.0;
     using clock = std::chrono::steady_clock;
-    if (int cap = fpsCap(); cap > 0 && !firstFrame_) {
+    int cap = fpsCap();
+    // Without a cap of its own the loop waits for the display, unless the wait does not happen: vsync that
+    // does not block, or a frame kept on screen without drawing (nothing to swap, so nothing to wait for).
+    if (cap == 0 && ((vsyncApplied_ == 1 && vsyncFallback_) || lastKept_)) cap = refreshRate_;
+    if (cap > 0 && !firstFrame_) {
         auto next = lastFrame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / cap));
         if (next > clock::now()) std::this_thread::sleep_until(next);
     }
     auto now = clock::now();
-    if (!firstFrame_) lastStep_ = std::chrono::duration<double>(now - lastFrame_).count();
+    if (!firstFrame_) {
+        lastStep_ = std::chrono::duration<double>(now - lastFrame_).count();
+        if (options_.frameStats) intervals_.push_back(lastStep_);
+        if (!lastKept_) watchVsync(lastStep_);
+    }
     firstFrame_ = false;
     lastFrame_ = now;
     return lastStep_;
+}
+
+void DesktopBackend::watchVsync(double interval) {
+    if (vsyncApplied_ != 1 || vsyncFallback_ || fpsCap() > 0) return;
+    // Frames that come faster than the display refreshes were not held back by it.
+    constexpr std::size_t kSamples = 30;
+    vsyncSamples_.push_back(interval);
+    if (vsyncSamples_.size() < kSamples) return;
+    std::nth_element(vsyncSamples_.begin(), vsyncSamples_.begin() + kSamples / 2, vsyncSamples_.end());
+    const double median = vsyncSamples_[kSamples / 2];
+    vsyncSamples_.clear();
+    if (median < 0.75 / refreshRate_) {
+        vsyncFallback_ = true;
+        Log::normal("Vsync does not hold frames back here (median frame " + std::to_string(median * 1e3) +
+                    " ms): keeping to " + std::to_string(refreshRate_) + " frames a second");
+    }
+}
+
+std::string DesktopBackend::frameStatsLine() const {
+    std::vector<double> v = intervals_;
+    if (v.empty()) return "Frame intervals: none measured";
+    std::sort(v.begin(), v.end());
+    auto rank = [&](double p) {  // nearest rank
+        std::size_t i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+        return v[std::clamp<std::size_t>(i, 1, v.size()) - 1] * 1e3;
+    };
+    const double median = rank(0.5);
+    const auto over = std::count_if(v.begin(), v.end(), [&](double x) { return x * 1e3 > 2 * median; });
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Frame intervals over %zu frames: median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms; %ld over "
+                  "twice the median",
+                  v.size(), median, rank(0.95), rank(0.99), v.back() * 1e3, static_cast<long>(over));
+    return line;
 }
 
 bool DesktopBackend::pollEvents(World&) {
@@ -205,7 +274,15 @@ bool DesktopBackend::pollEvents(World&) {
                     applyCursor();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSize();
+                    mustDraw_ = true;
+                    break;
+                // The window system may have dropped what was on screen.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: mustDraw_ = true; break;
                 default: break;
             }
         }
@@ -218,9 +295,87 @@ bool DesktopBackend::pollEvents(World&) {
 }
 
 void DesktopBackend::renderFrame(World& world) {
+    prepareFrame(world);
+    drawFrame();
+}
+
+std::uint64_t DesktopBackend::prepareFrame(World& world) {
     SDL_GL_MakeCurrent(window_, gl_);
-    scene_->render(world, drawW_, drawH_);
-    ui_->render(world, drawW_, drawH_, input_.mouseInside() && !input_.cursorLocked() && focused_);
+    // A new scene's model programs are built before its first frame is drawn, not in the middle of one.
+    if (world.activeScene() != preparedScene_) {
+        preparedScene_ = world.activeScene();
+        if (preparedScene_) scene_->precompile(world);
+    }
+    const float scale = renderScale();
+    sceneW_ = std::max(1, static_cast<int>(std::lround(drawW_ * scale)));
+    sceneH_ = std::max(1, static_cast<int>(std::lround(drawH_ * scale)));
+    if ((sceneW_ != drawW_ || sceneH_ != drawH_) && !ensureSceneTarget(sceneW_, sceneH_)) {
+        sceneW_ = drawW_;
+        sceneH_ = drawH_;
+    }
+    scene_->prepare(world, sceneW_, sceneH_);
+    ui_->prepare(world, drawW_, drawH_, input_.mouseInside() && !input_.cursorLocked() && focused_);
+    FrameSignature sig;
+    sig.value(scene_->signature());
+    sig.value(ui_->signature());
+    sig.value(drawW_);
+    sig.value(drawH_);
+    sig.value(sceneW_);
+    sig.value(sceneH_);
+    return sig.value();
+}
+
+void DesktopBackend::drawFrame() {
+    if (sceneW_ == drawW_ && sceneH_ == drawH_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene_->draw();
+    } else {
+        // The 3D frame at its own resolution, stretched over the window; the UI then goes on at full size.
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        scene_->draw();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ui_->draw();
+}
+
+bool DesktopBackend::ensureSceneTarget(int width, int height) {
+    if (sceneFbo_ && width == targetW_ && height == targetH_) return true;
+    releaseSceneTarget();
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        releaseSceneTarget();
+        static bool said = false;
+        if (!said) Log::error("No offscreen target for the render scale here: the 3D frame is drawn at full size");
+        said = true;
+        return false;
+    }
+    targetW_ = width;
+    targetH_ = height;
+    return true;
+}
+
+void DesktopBackend::releaseSceneTarget() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    targetW_ = targetH_ = 0;
 }
 
 Image DesktopBackend::readPixels() const {
@@ -242,9 +397,21 @@ Image DesktopBackend::readPixels() const {
 }
 
 void DesktopBackend::present(World& world) {
-    renderFrame(world);
+    const std::uint64_t signature = prepareFrame(world);
     ++presented_;
-    if (!options_.screenshot.empty() && frames_ >= 0 && presented_ == std::max<long long>(frames_, 1)) {
+    const bool shot = !options_.screenshot.empty() && frames_ >= 0 && presented_ == std::max<long long>(frames_, 1);
+    // The same picture as the one on screen: keep that one (a screenshot run draws every frame).
+    if (!mustDraw_ && options_.screenshot.empty() && signature == shownSignature_) {
+        lastKept_ = true;
+        ++kept_;
+        return;
+    }
+    drawFrame();
+    lastKept_ = false;
+    mustDraw_ = false;
+    shownSignature_ = signature;
+    ++drawn_;
+    if (shot) {
         std::string why;
         std::vector<std::uint8_t> png = readPixels().encodePng(&why);
         std::ofstream out(options_.screenshot, std::ios::binary | std::ios::trunc);

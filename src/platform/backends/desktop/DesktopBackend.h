@@ -12,10 +12,13 @@
 
 #include <chrono>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backends/desktop/DesktopInput.h"
 #include "platform/backends/desktop/DesktopOptions.h"
+#include "platform/backends/desktop/GlHeaders.h"
 #include "platform/backends/desktop/GlTextureCache.h"
 #include "platform/engine/input/Controls.h"
 #include "platform/backends/desktop/MixerAudioOutput.h"
@@ -44,7 +47,8 @@ public:
     void present(World& world) override;
     LinkOpener* linkOpener() override { return &links_; }
 
-    // Draws the world into the back buffer without showing it (present() does this, then swaps).
+    // Draws the world into the back buffer without showing it. present() does this and swaps, unless the frame
+    // would show the same picture as the one on screen: then it keeps that one and draws nothing.
     void renderFrame(World& world);
     // The back buffer's pixels as an image (top row first); call after renderFrame.
     Image readPixels() const;
@@ -61,11 +65,34 @@ public:
     UiRenderer& uiRenderer() { return *ui_; }
     bool vsyncOn() const { return vsyncApplied_ == 1; }
     int fpsCap() const;
+    // The frame rate the loop keeps to when it has no cap of its own: vsync that does not block (measured
+    // over the first frames), or a frame that needed no drawing. The display's refresh rate.
+    int refreshRate() const { return refreshRate_; }
+    bool vsyncFallback() const { return vsyncFallback_; }
+    // The 3D frame's share of the window's resolution this frame (--render-scale, else the stored setting).
+    float renderScale() const;
+    // The size the 3D frame was last drawn at.
+    int sceneWidth() const { return sceneW_; }
+    int sceneHeight() const { return sceneH_; }
+    // Frames present() drew and showed, and those it kept on screen because nothing changed.
+    long long framesDrawn() const { return drawn_; }
+    long long framesKept() const { return kept_; }
+    // Real-time intervals between frames, in seconds (kept with --frame-stats).
+    const std::vector<double>& frameIntervals() const { return intervals_; }
+    // "Frame intervals over N frames: median ... p95 ... p99 ... max ... ms; K over twice the median".
+    std::string frameStatsLine() const;
 
 private:
     void updateSize();
     void applySettings();
     void applyCursor();
+    // Gathers the frame (3D at the render scale, the UI at full size); its signature.
+    std::uint64_t prepareFrame(World& world);
+    void drawFrame();
+    // The offscreen target the 3D frame is drawn to below full resolution.
+    bool ensureSceneTarget(int width, int height);
+    void releaseSceneTarget();
+    void watchVsync(double interval);
 
     DesktopOptions options_;
     std::string contentDir_;
@@ -97,6 +124,19 @@ private:
     double lastStep_ = 1.0 / 60.0;
     long long presented_ = 0;
     bool screenshotFailed_ = false;
+
+    int sceneW_ = 1, sceneH_ = 1;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    std::uint64_t shownSignature_ = 0;
+    bool mustDraw_ = true;  // the window's picture was lost or is not ours yet
+    bool lastKept_ = false;
+    long long drawn_ = 0, kept_ = 0;
+    int refreshRate_ = 60;
+    bool vsyncFallback_ = false;
+    std::vector<double> vsyncSamples_;
+    std::vector<double> intervals_;
+    const void* preparedScene_ = nullptr;  // the scene the model programs were last built for
 };
 
 }  // namespace engine
