@@ -32,7 +32,7 @@ DesktopBackend::~DesktopBackend() {
     if (audio_ && Audio::output() == audio_.get()) Audio::setOutput(nullptr);
     audio_.reset();
     if (gl_ && window_) SDL_GL_MakeCurrent(window_, gl_);
-    releaseSceneTarget();
+    target_.reset();
     ui_.reset();
     scene_.reset();
     textures_.reset();
@@ -103,6 +103,7 @@ bool DesktopBackend::open(std::string& error) {
 
     textures_ = std::make_unique<GlTextureCache>();
     scene_ = std::make_unique<SceneRenderer>();
+    target_ = std::make_unique<SceneTarget>();
     ui_ = std::make_unique<UiRenderer>();
     std::string why;
     if (!scene_->init(*textures_, why) || !ui_->init(*textures_, why)) return fail("renderer: " + why);
@@ -309,7 +310,7 @@ std::uint64_t DesktopBackend::prepareFrame(World& world) {
     const float scale = renderScale();
     sceneW_ = std::max(1, static_cast<int>(std::lround(drawW_ * scale)));
     sceneH_ = std::max(1, static_cast<int>(std::lround(drawH_ * scale)));
-    if ((sceneW_ != drawW_ || sceneH_ != drawH_) && !ensureSceneTarget(sceneW_, sceneH_)) {
+    if ((sceneW_ != drawW_ || sceneH_ != drawH_) && !target_->ensure(sceneW_, sceneH_)) {
         sceneW_ = drawW_;
         sceneH_ = drawH_;
     }
@@ -331,51 +332,11 @@ void DesktopBackend::drawFrame() {
         scene_->draw();
     } else {
         // The 3D frame at its own resolution, stretched over the window; the UI then goes on at full size.
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        target_->bind();
         scene_->draw();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        target_->stretchOnto(drawW_, drawH_);
     }
     ui_->draw();
-}
-
-bool DesktopBackend::ensureSceneTarget(int width, int height) {
-    if (sceneFbo_ && width == targetW_ && height == targetH_) return true;
-    releaseSceneTarget();
-    glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
-    glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        releaseSceneTarget();
-        static bool said = false;
-        if (!said) Log::error("No offscreen target for the render scale here: the 3D frame is drawn at full size");
-        said = true;
-        return false;
-    }
-    targetW_ = width;
-    targetH_ = height;
-    return true;
-}
-
-void DesktopBackend::releaseSceneTarget() {
-    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
-    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
-    targetW_ = targetH_ = 0;
 }
 
 Image DesktopBackend::readPixels() const {

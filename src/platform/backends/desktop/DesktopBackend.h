@@ -23,6 +23,7 @@
 #include "platform/engine/input/Controls.h"
 #include "platform/backends/desktop/MixerAudioOutput.h"
 #include "platform/backends/desktop/SceneRenderer.h"
+#include "platform/backends/desktop/SceneTarget.h"
 #include "platform/backends/desktop/SystemLinkOpener.h"
 #include "platform/backends/desktop/UiRenderer.h"
 #include "platform/engine/app/Backend.h"
@@ -89,9 +90,6 @@ private:
     // Gathers the frame (3D at the render scale, the UI at full size); its signature.
     std::uint64_t prepareFrame(World& world);
     void drawFrame();
-    // The offscreen target the 3D frame is drawn to below full resolution.
-    bool ensureSceneTarget(int width, int height);
-    void releaseSceneTarget();
     void watchVsync(double interval);
 
     DesktopOptions options_;
@@ -114,6 +112,7 @@ private:
     // GL objects go before the context does (see the destructor).
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<SceneTarget> target_;  // the 3D frame below full resolution
     std::unique_ptr<UiRenderer> ui_;
     DesktopInput input_{Controls::table()};
     std::unique_ptr<MixerAudioOutput> audio_;
@@ -126,8 +125,6 @@ private:
     bool screenshotFailed_ = false;
 
     int sceneW_ = 1, sceneH_ = 1;
-    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-    int targetW_ = 0, targetH_ = 0;
     std::uint64_t shownSignature_ = 0;
     bool mustDraw_ = true;  // the window's picture was lost or is not ours yet
     bool lastKept_ = false;
