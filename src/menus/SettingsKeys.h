@@ -9,5 +9,9 @@ inline constexpr const char* Fullscreen = "Display.Fullscreen";  // int 1/0, abs
 inline constexpr const char* VSync = "Display.VSync";            // int 1/0, absent: on
 inline constexpr const char* FpsCap = "Display.FpsCap";          // int frames a second, 0 or absent: none
 inline constexpr const char* ShowFrameTime = "Display.ShowFrameTime";  // int 1/0, absent: hidden
+// The Graphics panel's (see engine::GraphicsSettings, which the window follows).
+inline constexpr const char* RenderScale = "Graphics.RenderScale";  // int percent 50 to 100, 0 or absent: automatic
+inline constexpr const char* Quality = "Graphics.Quality";          // int 0 low, 1 medium, 2 high; absent: high
+inline constexpr const char* UiScale = "Graphics.UiScale";          // int percent 100 to 200, absent: 100
 
 }  // namespace SettingsKeys
