@@ -5,20 +5,21 @@
 namespace engine {
 
 namespace {
-// One triangle that covers the viewport; the texture coordinates run 0 to 1 over it.
+// Two triangles that make the viewport's rectangle; the texture coordinates run 0 to 1 over it.
 const char* kVertex = R"(#version 330 core
 out vec2 vUv;
+const vec2 kCorners[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec2 c = kCorners[gl_VertexID];
+    vUv = c;
+    gl_Position = vec4(c * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 oColor;
-void main() { oColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+void main() { oColor = texture(uScene, vUv); }
 )";
 }  // namespace
 
@@ -43,8 +44,10 @@ bool SceneTarget::ensure(int width, int height) {
     glGenRenderbuffers(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Nearest, not bilinear: on llvmpipe the bilinear stretch of a 1080p window cost about twice as much (13
+    // against 7 ms of CPU), more than the lower resolution saved; flat-shaded models lose little by it.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -83,7 +86,7 @@ void SceneTarget::stretchOnto(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, color_);
     glUniform1i(program_.uniform("uScene"), 0);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The offscreen target the 3D frame is drawn to below the window's resolution, and the stretch of it over the
-// window. The stretch is a full-window triangle sampling the target bilinearly: on mesa's software rasteriser
-// glBlitFramebuffer with scaling took longer than drawing the whole frame at full size.
+// window. The stretch is a full-window rectangle sampling the target (nearest texel): on mesa's software
+// rasteriser a scaled glBlitFramebuffer took longer than drawing the whole frame at full size.
 
 #include <string>
 
