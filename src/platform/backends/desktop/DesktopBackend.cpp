@@ -249,7 +249,19 @@ std::string DesktopBackend::frameStatsLine() const {
                   "Frame intervals over %zu frames: median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms; %ld over "
                   "twice the median",
                   v.size(), median, rank(0.95), rank(0.99), v.back() * 1e3, static_cast<long>(over));
-    return line;
+    std::string out = line;
+    // Where the longest ones were (frame 2 is the first with an interval), to find what made them.
+    std::vector<std::size_t> order(intervals_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t shown = std::min<std::size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                      [&](std::size_t a, std::size_t b) { return intervals_[a] > intervals_[b]; });
+    out += "; longest at frames";
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::snprintf(line, sizeof line, "%s %zu (%.1f ms)", i ? "," : "", order[i] + 2, intervals_[order[i]] * 1e3);
+        out += line;
+    }
+    return out;
 }
 
 bool DesktopBackend::pollEvents(World&) {

@@ -306,6 +306,7 @@ SceneRenderer::Variant* SceneRenderer::variant(int key) {
     std::unique_ptr<Variant>& v = variants_.at(static_cast<std::size_t>(key));
     if (!v) {
         v = std::make_unique<Variant>();
+        ++programsBuilt_;
         std::string defines = "#version 330 core\n";
         if (key & 1) defines += "#define TEXTURED 1\n";
         const int mode = (key >> 1) & 3;

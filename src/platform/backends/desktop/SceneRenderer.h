@@ -52,6 +52,9 @@ public:
     // Builds the model programs the world's renderers may need, so their first frame compiles nothing.
     void precompile(World& world);
 
+    // Model programs built so far (each kind of draw has its own).
+    int programsBuilt() const { return programsBuilt_; }
+
     void setQuality(Quality q) { quality_ = q; }
     const Quality& quality() const { return quality_; }
 
@@ -99,6 +102,7 @@ private:
     int width_ = 1, height_ = 1;
     Quality quality_;
     std::uint64_t signature_ = 0;
+    int programsBuilt_ = 0;
     int lastDraws_ = 0;
     int lastBatches_ = 0;
     long long frames_ = 0;
