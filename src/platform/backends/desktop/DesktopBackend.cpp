@@ -26,7 +26,10 @@ bool isHeadlessDriver(const std::string& driver) { return driver == "offscreen" 
 }  // namespace
 
 DesktopBackend::DesktopBackend(DesktopOptions options, std::string contentDir, long long frames)
-    : options_(std::move(options)), contentDir_(std::move(contentDir)), frames_(frames) {}
+    : options_(std::move(options)), contentDir_(std::move(contentDir)), frames_(frames) {
+    // The measurement itself must not allocate in the frames it measures (about 18 minutes at 60 a second).
+    if (options_.frameStats) intervals_.reserve(1 << 16);
+}
 
 DesktopBackend::~DesktopBackend() {
     if (audio_ && Audio::output() == audio_.get()) Audio::setOutput(nullptr);
