@@ -399,8 +399,9 @@ void DesktopBackend::present(World& world) {
     const std::uint64_t signature = prepareFrame(world);
     ++presented_;
     const bool shot = !options_.screenshot.empty() && frames_ >= 0 && presented_ == std::max<long long>(frames_, 1);
-    // The same picture as the one on screen: keep that one (a screenshot run draws every frame).
-    if (!mustDraw_ && options_.screenshot.empty() && signature == shownSignature_) {
+    // The same picture as the one on screen: keep that one (a screenshot run, or a screenshot key waiting to be
+    // served, draws the frame).
+    if (!mustDraw_ && !screenshotKey_ && options_.screenshot.empty() && signature == shownSignature_) {
         lastKept_ = true;
         ++kept_;
         return;
@@ -410,18 +411,7 @@ void DesktopBackend::present(World& world) {
     mustDraw_ = false;
     shownSignature_ = signature;
     ++drawn_;
-    if (shot) {
-        std::string why;
-        std::vector<std::uint8_t> png = readPixels().encodePng(&why);
-        std::ofstream out(options_.screenshot, std::ios::binary | std::ios::trunc);
-        if (!png.empty() && out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (png.empty() || !out || !out.flush()) {
-            screenshotFailed_ = true;
-            Log::error("Cannot save the screenshot " + options_.screenshot + (why.empty() ? "" : ": " + why));
-        } else {
-            Log::normal("Screenshot saved: " + options_.screenshot);
-        }
-    }
+    if (shot && !savePicture(options_.screenshot)) screenshotFailed_ = true;
     if (screenshotKey_) {
         screenshotKey_ = false;
         saveScreenshotKeyPicture();
@@ -437,17 +427,21 @@ std::filesystem::path DesktopBackend::saveScreenshotKeyPicture() {
     std::tm local{};
     localtime_r(&now, &local);
     const std::filesystem::path file = ScreenshotFolder::nextFile(folder, local);
+    if (!savePicture(file.string(), ec ? " (" + ec.message() + ")" : "")) return {};
+    return file;
+}
+
+bool DesktopBackend::savePicture(const std::string& file, const std::string& context) const {
     std::string why;
     std::vector<std::uint8_t> png = readPixels().encodePng(&why);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!png.empty() && out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (png.empty() || !out || !out.flush()) {
-        Log::error("Cannot save the screenshot " + file.string() + (why.empty() ? "" : ": " + why) +
-                   (ec ? " (" + ec.message() + ")" : ""));
-        return {};
+        Log::error("Cannot save the screenshot " + file + (why.empty() ? "" : ": " + why) + context);
+        return false;
     }
-    Log::normal("Screenshot saved: " + file.string());
-    return file;
+    Log::normal("Screenshot saved: " + file);
+    return true;
 }
 
 }  // namespace engine
