@@ -77,9 +77,16 @@ bool DesktopBackend::open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::normal(std::string("Game controllers unavailable: ") + SDL_GetError());
 
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -134,6 +141,10 @@ void DesktopBackend::applySettings() {
     // A screenshot run does not wait for a display's refresh.
     if (!options_.screenshot.empty()) vsync = false;
     int want = vsync ? 1 : 0;
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames itself (its animation callback, once per display refresh).
+    want = vsyncApplied_;
+#endif
     if (want != vsyncApplied_) {
         SDL_GL_SetSwapInterval(want);
         vsyncApplied_ = want;
@@ -171,7 +182,12 @@ void DesktopBackend::applyCursor() {
 double DesktopBackend::nextFrameStep() {
     if (!options_.screenshot.empty()) return 1.0 / 60.0;
     using clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+    // A page must never block: a frame-rate cap is not kept by sleeping there.
+    if (int cap = 0; cap > 0) {
+#else
     if (int cap = fpsCap(); cap > 0 && !firstFrame_) {
+#endif
         auto next = lastFrame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / cap));
         if (next > clock::now()) std::this_thread::sleep_until(next);
     }

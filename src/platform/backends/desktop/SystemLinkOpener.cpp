@@ -1,7 +1,11 @@
 #include "platform/backends/desktop/SystemLinkOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/types.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +13,9 @@
 
 #include "platform/engine/log/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -28,6 +34,10 @@ void SystemLinkOpener::open(const std::string& url) {
         Log::error("Not opening link with an unsupported address: " + url);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser is the opener: a new tab, which cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+#else
     std::vector<char> prog(program_.begin(), program_.end());
     prog.push_back('\0');
     std::vector<char> arg(url.begin(), url.end());
@@ -40,6 +50,7 @@ void SystemLinkOpener::open(const std::string& url) {
         return;
     }
     lastChild_ = pid;
+#endif
 }
 
 }  // namespace engine
