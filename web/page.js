@@ -10,7 +10,7 @@
 
   const args = ['--content-dir', '/content', '--data-dir', '/data'];
   if (touchDevice) args.push('--platform', 'android');
-  for (const name of ['scene', 'seed', 'base-url']) {
+  for (const name of ['scene', 'seed']) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   }
   if (query.has('offline')) args.push('--offline');

@@ -16,6 +16,7 @@
 #include "platform/engine/random/Random.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/services/analytics/Analytics.h"
+#include "platform/services/push/PushService.h"
 #include "publisher/AGameUtils.h"
 
 namespace app {
@@ -124,6 +125,8 @@ bool GameApp::frame() {
     engine::Backend& backend = *backend_;
     if (engine::Application::quitRequested() || (options_.frames >= 0 && frames_ >= options_.frames)) return false;
     if (!backend.pollEvents(world_)) return false;
+    // Where there is no watcher thread, the push inbox is looked at between frames.
+    services::PushService::poll();
     double step = backend.nextFrameStep();
     if (frameDriver_ && !frameDriver_->beforeFrame(world_, step)) return false;
     world_.tick(step);

@@ -19,6 +19,7 @@
 #include <httplib.h>
 
 #include "PackBuilder.h"
+#include "WebBuildMount.h"
 #include "publisher/AGameUtils.h"
 
 namespace {
@@ -30,13 +31,14 @@ constexpr int kDefaultPort = 8470;
 
 const char kUsageText[] =
     "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE]\n"
-    "       twinform-publisher serve DIR [--port N]\n"
+    "       twinform-publisher serve DIR [--port N] [--web WEBDIR]\n"
     "\n"
     "build   writes the content pack of the plain sources in SRC into OUT: every .xml and .txt file enciphered\n"
     "        in the game's form (Base64 text) under the same name, every other file copied. Files whose output\n"
     "        already holds the same content are left as they are.\n"
     "serve   serves the files of DIR on http://127.0.0.1:N/ (default port 8470; 0 picks a free one) and logs\n"
-    "        one line per request, until interrupted.\n"
+    "        one line per request, until interrupted. --web WEBDIR also serves the game's browser build\n"
+    "        (build/web/bin) at /play/, from the same origin.\n"
     "\n"
     "The pass phrase is the first line of the file given with --pass-file, or the \"cipherPassphrase\" of the\n"
     "game's publisher settings file given with --settings, or else the value of the environment variable\n"
@@ -55,6 +57,7 @@ struct Options {
     std::optional<std::string> passFile;
     std::optional<std::string> settingsFile;
     std::optional<std::string> port;
+    std::optional<std::string> web;
     bool help = false;
 };
 
@@ -85,6 +88,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             error = value(o.settingsFile);
         } else if (is("--port")) {
             error = value(o.port);
+        } else if (is("--web")) {
+            error = value(o.web);
         } else if (arg.substr(0, 6) == "--pass") {
             // Named without its value: that would be the pass phrase.
             error = "unknown option " + std::string(arg.substr(0, arg.find('='))) +
@@ -169,6 +174,13 @@ int serve(const Options& o) {
     if (!server.set_mount_point("/", dir)) {
         std::cerr << "twinform-publisher: cannot serve " << dir << "\n";
         return kFailed;
+    }
+    if (o.web) {
+        std::string why;
+        if (!publishertool::WebBuildMount::install(server, *o.web, why)) {
+            std::cerr << "twinform-publisher: " << why << "\n";
+            return kFailed;
+        }
     }
     // The server answers on several threads; one line a request, never two mixed.
     std::mutex logMutex;

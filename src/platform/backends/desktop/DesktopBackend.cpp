@@ -47,7 +47,13 @@ bool DesktopBackend::open(std::string& error) {
         return openResult_ = false;
     };
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    const bool driverAsked = true;
+    (void)asked;
+#else
     const bool driverAsked = asked && *asked;
+#endif
     if (!driverAsked) {
         auto set = [](const char* name) {
             const char* v = std::getenv(name);

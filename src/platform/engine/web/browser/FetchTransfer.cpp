@@ -27,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 // dropped) is simply no longer found.
 struct Outcome {
     bool done = false;
+    bool file = false;  // read from the page's file system: no HTTP status
     bool tooLarge = false;
     unsigned short status = 0;
     std::string statusText;
@@ -110,6 +111,7 @@ void WebRequest::open(const PlannedAddress& address) {
         }
         Outcome o;
         o.done = true;
+        o.file = true;
         o.cap = options_.maxBodyBytes;
         o.body.resize(static_cast<std::size_t>(size));
         in.seekg(0);
@@ -176,6 +178,9 @@ void WebRequest::performTransfers(std::vector<std::shared_ptr<WebRequest>>& inFl
         r->responseCode_ = code;
         if (o.tooLarge) {
             r->fail(AddressPolicy::kBodyTooLarge);
+        } else if (o.file) {
+            r->bytes_ = std::move(o.body);
+            r->succeed(0, "");
         } else if (code == 0) {
             const double seconds = std::chrono::duration<double>(Clock::now() - o.started).count();
             r->fail(seconds >= o.timeoutSeconds ? "Timeout was reached" : "Couldn't connect to server");
