@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "app/browser/PageStorage.h"
+#include "app/replay/WorldHash.h"
+#include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/world/World.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/engine/log/Log.h"
 
@@ -35,6 +38,26 @@ void frame(void*) {
 }
 
 }  // namespace
+
+// What the page's own tests read of the game (as the driver's queries do): the scene, a stored number, the
+// frames run and the world hash.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* twinform_scene() {
+    static std::string name;
+    const engine::Scene* scene = page().game ? page().game->world().activeScene() : nullptr;
+    name = scene ? scene->name() : std::string();
+    return name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int twinform_pref_int(const char* key) { return engine::Prefs::getInt(key, -1); }
+EMSCRIPTEN_KEEPALIVE double twinform_frames() {
+    return page().game ? static_cast<double>(page().game->framesRun()) : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE const char* twinform_world_hash() {
+    static std::string hash;
+    hash = page().game ? replay::WorldHash::hex(replay::WorldHash::of(page().game->world())) : std::string();
+    return hash.c_str();
+}
+}
 
 int startInPage(GameApp& game, const Options& options) {
     Page& p = page();
