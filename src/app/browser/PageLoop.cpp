@@ -6,6 +6,7 @@
 
 #include "app/browser/PageStorage.h"
 #include "app/replay/WorldHash.h"
+#include "game/missions/MissionHandler.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/world/World.h"
 #include "platform/backends/desktop/DesktopBackend.h"
@@ -39,8 +40,8 @@ void frame(void*) {
 
 }  // namespace
 
-// What the page's own tests read of the game (as the driver's queries do): the scene, a stored number, the
-// frames run and the world hash.
+// What the page's own tests read of the game (as the driver's queries do), and a stored number they set: the scene, a stored number, the
+// zombies killed in this level, the frames run and the world hash.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* twinform_scene() {
     static std::string name;
@@ -49,6 +50,8 @@ EMSCRIPTEN_KEEPALIVE const char* twinform_scene() {
     return name.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int twinform_pref_int(const char* key) { return engine::Prefs::getInt(key, -1); }
+EMSCRIPTEN_KEEPALIVE void twinform_set_pref_int(const char* key, int value) { engine::Prefs::setInt(key, value); }
+EMSCRIPTEN_KEEPALIVE int twinform_kills() { return MissionHandler::robotCount; }
 EMSCRIPTEN_KEEPALIVE double twinform_frames() {
     return page().game ? static_cast<double>(page().game->framesRun()) : 0.0;
 }
