@@ -14,6 +14,9 @@
     if (query.has(name)) args.push('--' + name, query.get(name));
   }
   if (query.has('offline')) args.push('--offline');
+  // ?bench=N: the render benchmark over N frames of level 10 (./go web --bench).
+  const benchFrames = parseInt(query.get('bench') || '0', 10) || 0;
+  if (benchFrames > 0) args.push('--scene', 'GamePlay', '--seed', '1');
 
   // IndexedDB holds only what a sync wrote. One sync at a time; a request during one runs again after it.
   let syncing = false, again = false;
@@ -64,6 +67,7 @@
       });
     }],
     twinformSync: sync,
+    twinformBench: benchFrames,
     onGameStarted: function () { page.started = true; status.style.display = 'none'; },
     onGameEnded: function (code) { page.ended = code; sync(); status.textContent = 'The game has ended.'; status.style.display = ''; },
   };
