@@ -123,6 +123,10 @@ try {
   check((await p.pref('ConsentAd')) === 1 && (await p.pref('PrivacyPolicy')) === 1 && (await p.pref('LevelLock')) >= 1,
         'after a reload: consent, privacy and progress are still stored');
   await waitFor('after a reload: the consent screen is skipped', async () => ['Loading', 'MainMenu'].includes(await p.scene()), 15000);
+  // A smaller window on a screen of twice the pixel density: the drawing buffer follows both.
+  await page.setViewport({ width: 960, height: 540, deviceScaleFactor: 2 });
+  await waitFor('resize and high-DPI: the canvas is 1920x1080 device pixels',
+                () => page.evaluate(() => canvas.width === 1920 && canvas.height === 1080), 5000);
   await page.close();
 
   // ---- A touch screen: the stick held while fire is tapped ----
