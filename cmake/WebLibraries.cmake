@@ -33,7 +33,6 @@ tf_web_library(PkgConfig::STB INCLUDES "${web_inc}/stb")
 tf_web_library(SDL2::SDL2 LIBS "${web_lib}/libSDL2.a" INCLUDES "${web_inc}/SDL2"
   # SDL 2.26 with emscripten 3.1.6 calls these library functions without asking for them.
   OPTIONS "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-funcs.json")
-tf_web_library(SDL2_mixer::SDL2_mixer LIBS "${web_lib}/libSDL2_mixer.a" INCLUDES "${web_inc}/SDL2")
 # WebGL 2 through emscripten's GLES 3 headers.
 tf_web_library(OpenGL::GL OPTIONS "SHELL:-sMAX_WEBGL_VERSION=2" "SHELL:-sMIN_WEBGL_VERSION=2")
 # No threads in the page (they would need cross-origin isolation), no libcurl or OpenSSL: the sources under

@@ -3,7 +3,7 @@
 
 set(web_common_link
   "SHELL:-sALLOW_MEMORY_GROWTH=1" "SHELL:-sINITIAL_MEMORY=134217728" "SHELL:-sTOTAL_STACK=1048576"
-  "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','cwrap','UTF8ToString']")
 
 # The page: the content folder and the fonts go into twinform.data, settings onto IndexedDB.
 set(font_dir /usr/share/fonts/truetype/dejavu)

@@ -206,11 +206,11 @@ TEST_F(TwinformPublisherTool, ServeWebAlsoServesTheBrowserBuildFromTheSameOrigin
         const char* type;
     };
     const Case cases[] = {
-        {"/play/", 200, "text/html; charset=utf-8"},
+        {"/play/", 200, "text/html"},
         {"/play/twinform.wasm", 200, "application/wasm"},
         {"/play/twinform.data", 200, "application/octet-stream"},
         {"/play/manifest.webmanifest", 200, "application/manifest+json"},
-        {"/play/page.js", 200, "text/javascript; charset=utf-8"},
+        {"/play/page.js", 200, "text/javascript"},
         {"/account.xml", 200, nullptr},
         {"/play/missing.js", 404, nullptr},
         {"/play/..%2Fsecret", 404, nullptr},

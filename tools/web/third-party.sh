@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SDL2, SDL2_mixer, SQLite, pugixml) from Debian's source
+# Builds the libraries the browser build links (SDL2, SQLite, pugixml) from Debian's source
 # packages with emscripten, into CACHE/prefix. Emscripten's own "ports" download from the internet, so they are
 # not used. Debian's sources come through a private apt configuration: no system file changes.
 #
@@ -48,19 +48,6 @@ if [ ! -f "$prefix/lib/libSDL2.a" ]; then
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >/dev/null
   cmake --build "$cache/build/sdl2" -j "$jobs" >/dev/null
   cmake --install "$cache/build/sdl2" >/dev/null
-fi
-
-if [ ! -f "$prefix/lib/libSDL2_mixer.a" ]; then
-  [ -n "$(src_dir libsdl2-mixer)" ] || apt_source libsdl2-mixer
-  s=$(src_dir libsdl2-mixer)
-  # WAV only: the game's sounds are WAV files, and every other decoder would need another port.
-  emcmake cmake -S "$s" -B "$cache/build/mixer" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF \
-    -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
-  cmake --build "$cache/build/mixer" -j "$jobs" >/dev/null
-  cmake --install "$cache/build/mixer" >/dev/null
 fi
 
 if [ ! -f "$prefix/lib/libsqlite3.a" ]; then

@@ -139,6 +139,11 @@ bool WebRequests::waitUntilDone(const WebRequest& request, double maxSeconds) {
     }
 }
 
+void WebRequests::waitForActivity(double maxSeconds) {
+    if (pending() == 0 || !(maxSeconds > 0)) return;
+    WebRequest::waitForTransfers(static_cast<int>(std::min(maxSeconds, 1.0) * 1000.0) + 1);
+}
+
 void WebRequests::setOffline(bool offline) { pump().offline = offline; }
 void WebRequests::setFileRoot(std::filesystem::path folder) { pump().fileRoot = std::move(folder); }
 const std::filesystem::path& WebRequests::fileRoot() { return pump().fileRoot; }
