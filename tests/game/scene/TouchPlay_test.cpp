@@ -22,6 +22,11 @@ engine::Vec2 centreOf(engine::GameObject* go) {
 }  // namespace
 
 TEST_F(GamePlayWorld, OneFingerHoldsTheStickWhileAnotherFires) {
+    // Fingers play on a phone: the desktop hides the stick while the keys and the mouse do its work.
+    struct PhoneForThisTest {
+        PhoneForThisTest() { engine::Application::setPlatform(engine::RuntimePlatform::Android); }
+        ~PhoneForThisTest() { engine::Application::setPlatform(engine::RuntimePlatform::Desktop); }
+    } phone;
     play(7);
     closeBriefing();
     step(2);

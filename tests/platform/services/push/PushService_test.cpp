@@ -116,17 +116,25 @@ TEST(PushPolled, MessagesArriveOnlyWhenPolledAndOnTheCallersThread) {
         senders.push_back(from);
         otherThread |= std::this_thread::get_id() != caller;
     });
-    std::ofstream(dir / "1.json") << R"({"from": "first"})";
+    // Messages are written elsewhere and moved in, as the inbox asks of its writers.
+    auto moveIn = [&](const char* name, const char* text) {
+        std::ofstream(dir.parent_path() / (dir.filename().string() + "-" + name)) << text;
+        fs::rename(dir.parent_path() / (dir.filename().string() + "-" + name), dir / name);
+    };
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_TRUE(tokens.empty());  // no thread delivered anything by itself
+    PushService::poll();
+    EXPECT_EQ(tokens.size(), 1u);  // the token with the first poll, which starts watching the inbox
+    EXPECT_TRUE(senders.empty());
+
+    moveIn("1.json", R"({"from": "first"})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_TRUE(senders.empty());
     EXPECT_TRUE(fs::exists(dir / "1.json"));
-
     PushService::poll();
-    EXPECT_EQ(tokens.size(), 1u);
     EXPECT_EQ(senders, std::vector<std::string>{"first"});
     EXPECT_FALSE(fs::exists(dir / "1.json"));
-    std::ofstream(dir / "2.json") << R"({"from": "second"})";
+    moveIn("2.json", R"({"from": "second"})");
     PushService::poll();  // within the watcher's interval: the inbox waits
     EXPECT_EQ(senders.size(), 1u);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
