@@ -58,13 +58,13 @@ void Gun::reload() {
 
 bool Gun::fire() {
     const double now = engine::Time::timeAsDouble();
-    if (now < nextShotAt_ || reloadDue_ >= 0) return false;
-    if (loaded <= 0) {
+    if (loaded <= 0 && now >= nextShotAt_ && reloadDue_ < 0) {
         // The trigger clicks at the gun's rate while it is pulled on nothing.
         nextShotAt_ = now + (fireRate > 0 ? 1.0 / fireRate : 0);
         engine::Audio::playClipAtPoint(emptySound.get(), transform().position());
         return false;
     }
+    if (now < nextShotAt_ || reloadDue_ >= 0 || loaded <= 0) return false;
     nextShotAt_ = now + (fireRate > 0 ? 1.0 / fireRate : 0);
     ++shotsFired_;
 
