@@ -90,7 +90,7 @@ Value countOf(const std::vector<std::string>& items, const std::string& what) {
 }
 
 std::vector<engine::CaptureSink::Line> logSinceMark(Session& s) {
-    return since(s.capture().lines(), s.marks().log);
+    return s.capture().linesFrom(s.marks().log);
 }
 
 bool levelFits(LogLevelFilter f, engine::LogLevel l) {

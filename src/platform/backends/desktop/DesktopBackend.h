@@ -1,6 +1,6 @@
 #pragma once
 // The game on a desktop: an SDL2 window with an OpenGL 3.3 core context, the renderers for the 3D frame and
-// the UI, keyboard, mouse and game controllers through the control table, sound through SDL2_mixer, and links
+// the UI, keyboard, mouse and game controllers through the control table, sound through SDL's audio device, and links
 // through the system's opener.
 //
 // Without a display, open() fails with noDisplay() set, so the program can say so and run headless. SDL's
@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ public:
     void renderFrame(World& world);
     // The back buffer's pixels as an image (top row first); call after renderFrame.
     Image readPixels() const;
+    // Saves the back buffer into the screenshot folder (what F12 does), logging where; empty when it could not.
+    std::filesystem::path saveScreenshotKeyPicture();
     // A screenshot run that could not write its file (the program then exits with an error).
     bool screenshotFailed() const { return screenshotFailed_; }
 
@@ -97,6 +100,7 @@ private:
     double lastStep_ = 1.0 / 60.0;
     long long presented_ = 0;
     bool screenshotFailed_ = false;
+    bool screenshotKey_ = false;
 };
 
 }  // namespace engine

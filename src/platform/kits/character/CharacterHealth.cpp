@@ -20,7 +20,13 @@ void CharacterHealth::playSound(const engine::Ref<engine::AudioClip>& clip) {
 
 void deliverHit(engine::GameObject& target, const CharacterHit& hit) {
     if (auto* h = target.getComponent<CharacterHealth>()) {
+        const bool wasAlive = !h->dead && h->health > 0;
+        LastHit::source = hit.source;
+        LastHit::target = &target;
+        LastHit::sourcePosition = hit.source ? hit.source->transform().position() : hit.point;
         h->CharacterHitTaken(hit);
+        LastHit::killed = wasAlive && (h->dead || !(h->health > 0));
+        ++LastHit::serial;
     } else if (auto* f = target.getComponent<FlightDamage>()) {
         f->ApplyFlightDamage(static_cast<int>(hit.damage), hit.source.get());
     }
