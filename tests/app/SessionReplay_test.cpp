@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -387,7 +388,7 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
              for (auto& x : l) s += x + "\n";
              return s.substr(0, s.size() - 12);
          },
-         ":" + std::to_string(lines.size()) + ": truncated: the line is cut off"},
+         "the recording is cut off inside line " + std::to_string(lines.size()) + " (after frame "},
         {"unknown-object",
          [&](std::vector<std::string> l) {
              json j = tap;
@@ -397,7 +398,7 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
              for (auto& x : l) s += x + "\n";
              return s;
          },
-         "bad recording: frame 30: an event names an unknown object \"/Canvas/NoSuchPanel\""},
+         ":" + std::to_string(tapLine + 1) + ": frame 30: an event names an unknown object \"/Canvas/NoSuchPanel\""},
         {"unknown-event",
          [&](std::vector<std::string> l) {
              json j = tap;
@@ -897,6 +898,33 @@ TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSeco
     EXPECT_NE(replay.output.find("World hash: " + end["hash"].get<std::string>() + "\n"), std::string::npos)
         << replay.output;
     EXPECT_NE(replay.output.find("Check: the replay matches the recording\n"), std::string::npos) << replay.output;
+
+    // The same session played in a window with SDL's disk audio driver: the shots, hits and kills are heard,
+    // and what reached the device is float stereo within full scale.
+    const fs::path audio = dir / "audio.raw";
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string asan = "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    const std::string asan;
+#endif
+    ProgramRun heard = testsupport::runShell("env " + asan + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                             audio.string() + " " + TWINFORM_BIN_DIR + "/twinform --replay " + file.string() +
+                                             " --data-dir " + (dir / "data").string() + " --content-dir " +
+                                             TWINFORM_SOURCE_CONTENT_DIR + " 2>&1");
+    EXPECT_EQ(heard.code, 0) << heard.output;
+    EXPECT_EQ(heard.output.find("No audio device"), std::string::npos) << heard.output;
+    const std::string raw = testsupport::readFile(audio);
+    std::size_t loud = 0, beyond = 0;
+    for (std::size_t i = 0; i + 4 <= raw.size(); i += 4) {
+        float v = 0;
+        std::memcpy(&v, raw.data() + i, 4);
+        loud += std::fabs(v) > 0.01f;
+        beyond += !(std::fabs(v) <= 1.0f);
+    }
+    EXPECT_GT(raw.size(), 44100u * 8) << "a second of stereo float at least";
+    EXPECT_GT(loud, 4410u) << raw.size() << " bytes";
+    EXPECT_EQ(beyond, 0u);
+    std::printf("windowed replay on the disk audio driver: %zu bytes, %zu samples above 0.01\n", raw.size(), loud);
 
     // The first shot's fire press left out: the gun keeps its round and the world parts in that shot's second.
     const long long shot = player.shotFrames.front();

@@ -19,7 +19,9 @@
 #include <httplib.h>
 
 #include "PackBuilder.h"
-#include "publisher/AGameUtils.h"
+#include "StaticServer.h"
+#include "platform/version/Version.h"
+#include "publisher/sdk/PublisherSettingsFile.h"
 
 namespace {
 
@@ -42,6 +44,9 @@ const char kUsageText[] =
     "game's publisher settings file given with --settings, or else the value of the environment variable\n"
     "TWINFORM_PASS_PHRASE. It is never taken from the command line.\n"
     "\n"
+    "Options take their value as the next word or after \"=\" (--port=8470). --help shows this text,\n"
+    "--version the version and the commit it was built from.\n"
+    "\n"
     "Exit status: 0 done, 1 a file could not be packed or the server could not start, 2 usage error.\n";
 
 int usageError(const std::string& message) {
@@ -56,6 +61,7 @@ struct Options {
     std::optional<std::string> settingsFile;
     std::optional<std::string> port;
     bool help = false;
+    bool version = false;
 };
 
 std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
@@ -79,6 +85,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
         std::optional<std::string> error;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (is("--pass-file")) {
             error = value(o.passFile);
         } else if (is("--settings")) {
@@ -114,9 +122,9 @@ std::optional<std::string> passPhrase(const Options& o, std::string& pass) {
         return std::nullopt;
     }
     if (o.settingsFile) {
-        AGameUtils::Settings settings;
+        PlomaraAdSdk::PublisherSettings settings;
         std::string reason;
-        if (!AGameUtils::readSettingsFile(*o.settingsFile, settings, reason))
+        if (!PlomaraAdSdk::readPublisherSettingsFile(*o.settingsFile, settings, reason))
             return "settings file " + *o.settingsFile + ": " + reason;
         pass = settings.passPhrase;
         return std::nullopt;
@@ -133,6 +141,7 @@ int build(const Options& o) {
     if (auto error = passPhrase(o, pass)) return usageError(*error);
     const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass);
     for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+    if (report.refused) return kUsage;
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
               << report.unchanged << " unchanged\n";
     return report.errors.empty() ? kOk : kFailed;
@@ -166,20 +175,12 @@ int serve(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
-    if (!server.set_mount_point("/", dir)) {
-        std::cerr << "twinform-publisher: cannot serve " << dir << "\n";
-        return kFailed;
-    }
-    // The server answers on several threads; one line a request, never two mixed.
     std::mutex logMutex;
-    server.set_logger([&logMutex](const httplib::Request& request, const httplib::Response& response) {
-        std::lock_guard lock(logMutex);
-        std::cout << request.method << " " << request.path << " " << response.status << " " << response.body.size()
-                  << std::endl;
-    });
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    publishertool::configureStaticServer(server, std::filesystem::canonical(dir, ec), std::cout, logMutex);
+    std::string reason;
+    const int bound = publishertool::bindExclusively(server, "127.0.0.1", port, reason);
     if (bound <= 0) {
-        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << "\n";
+        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << ": " << reason << "\n";
         return kFailed;
     }
     std::thread stopper([&server, stopSignals] {
@@ -202,6 +203,10 @@ int main(int argc, char** argv) {
     if (auto error = parseArguments(argc, argv, o)) return usageError(*error);
     if (o.help) {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (o.version) {
+        std::cout << version::versionLine("twinform-publisher") << "\n";
         return kOk;
     }
     if (o.command == "build") return build(o);

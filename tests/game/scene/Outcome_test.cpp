@@ -305,7 +305,8 @@ TEST_F(GamePlayWorld, EachResultButtonCarriesItsHookAsOneMoreListener) {
     step();
     for (auto& [path, unused] : hooks) {
         auto* button = object(path)->getComponent<engine::ui::Button>();
-        EXPECT_EQ(button->onClick.listenerCount(), 1u) << path;
+        // Its hook's listener, and the canvas's press sound.
+        EXPECT_EQ(button->onClick.listenerCount(), 2u) << path;
         EXPECT_EQ(button->onClick.bindings.size(), 1u) << path;
     }
     EXPECT_EQ(object("/Canvas/FailPanel/Box/HomeButton")->getComponent<Fail_Home>()->button(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -64,6 +65,7 @@ void Gun::aimAtObject(engine::GameObject* target) {
 void Gun::reload() {
     if (reloadDue_ >= 0 || reserve <= 0 || loaded >= magazineSize) return;
     reloadDue_ = engine::Time::timeAsDouble() + reloadTime;
+    engine::Audio::playClipAtPoint(reloadSound.get(), transform().position());
 }
 
 engine::Vec3 Gun::sightPoint() const {
@@ -79,13 +81,20 @@ engine::Vec3 Gun::sightPoint() const {
 
 bool Gun::fire() {
     const double now = engine::Time::timeAsDouble();
-    if (now < nextShotAt_ || reloadDue_ >= 0 || loaded <= 0) return false;
+    if (now < nextShotAt_ || reloadDue_ >= 0) return false;
+    if (loaded <= 0) {
+        // The trigger clicks at the gun's rate while it is pulled on nothing.
+        nextShotAt_ = now + (fireRate > 0 ? 1.0 / fireRate : 0);
+        engine::Audio::playClipAtPoint(emptySound.get(), transform().position());
+        return false;
+    }
     // The crosshair may have moved since this frame's aim (the camera turns after the gun in a frame).
     if (sight && !aimedByCode_) aimMuzzle(sightPoint());
     nextShotAt_ = now + (fireRate > 0 ? 1.0 / fireRate : 0);
     ++shotsFired_;
 
     engine::Transform& aim = muzzle ? muzzle->transform() : transform();
+    engine::Audio::playClipAtPoint(shotSound.get(), aim.position());
     const engine::Vec3 origin = aim.position();
     const engine::Vec3 dir = aim.forward();
     lastShot_ = {};
@@ -117,9 +126,11 @@ bool Gun::fire() {
             b->distance = lastShot_.struck ? lastShot_.distance : range;
             b->target = lastShot_.target;
             b->hit = record;
+            if (!b->impactSound) b->impactSound = impactSound;
         }
         copy->setActive(true);
     } else if (lastShot_.struck && lastShot_.target) {
+        engine::Audio::playClipAtPoint(impactSound.get(), lastShot_.point);
         deliverHit(*lastShot_.target, record);
     }
     if (loaded <= 0) reload();
@@ -144,6 +155,10 @@ void Gun::visitFields(engine::FieldVisitor& v) {
     v.field("reloadButton", reloadButton);
     v.field("enemy", enemy);
     v.field("FollowCam_Bullet", FollowCam_Bullet);
+    v.field("shotSound", shotSound);
+    v.field("reloadSound", reloadSound);
+    v.field("emptySound", emptySound);
+    v.field("impactSound", impactSound);
 }
 
 }  // namespace kits

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/kits/character/Bullet.h"
@@ -37,6 +38,12 @@ public:
     std::string reloadButton = "reload";
     engine::Ref<engine::GameObject> enemy;    // an enemy vehicle told of every shot
     engine::Ref<Bullet> FollowCam_Bullet;     // bullet with a following camera for shots that strike a "HitBox"
+    // Sounds, heard where the gun is (optional): each shot, a reload starting, a pull on an empty magazine, and
+    // where a shot strikes (handed to the bullet when its template has none of its own).
+    engine::Ref<engine::AudioClip> shotSound;
+    engine::Ref<engine::AudioClip> reloadSound;
+    engine::Ref<engine::AudioClip> emptySound;
+    engine::Ref<engine::AudioClip> impactSound;
 
     // The last shot's ray result.
     struct ShotRecord {
