@@ -1,6 +1,6 @@
 #pragma once
 // The game on a desktop: an SDL2 window with an OpenGL 3.3 core context, the renderers for the 3D frame and
-// the UI, keyboard, mouse and game controllers through the control table, sound through SDL2_mixer, and links
+// the UI, keyboard, mouse and game controllers through the control table, sound through SDL's audio device, and links
 // through the system's opener.
 //
 // Without a display, open() fails with noDisplay() set, so the program can say so and run headless. SDL's
