@@ -386,7 +386,7 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
                                     singleQuoted(std::string(TWINFORM_BIN_DIR) + "/twinform") +
                                     " --offline --data-dir " + singleQuoted((dir / "data").string()) +
                                     " --content-dir " + singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) +
-                                    " --window 1280x720 --fps-cap 30 --scene " + scene;
+                                    " --window 1280x720 --fps-cap 30 --verbose --scene " + scene;
         EXPECT_TRUE(game.start(command, out, false));
         testsupport::CommandResult found = x.xdotool("search --sync --onlyvisible --name '^Twinform$'");
         const std::string window = found.output.substr(0, found.output.find('\n'));
@@ -399,16 +399,23 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
         Background game;
         const fs::path out = dir / "hangar.out";
         const std::string w = startGame(game, "Hangar", out);
+        // Each scene with the ad facade says so once it starts (with --verbose): the main menu's arrival is a
+        // new such line.
         auto menus = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised"); };
-        // Back, bottom left: (-530, -310) from the middle, so (110, 670).
-        ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return menus() >= 1; }, [&] {
-            x.xdotool("mousemove --window " + w + " 110 670 click 1");
-        })) << testsupport::readFile(out);
-        // The main menu's Hangar button, (-90, -75) from the middle: (550, 435); then Escape in the hangar.
-        std::this_thread::sleep_for(500ms);
-        x.xdotool("mousemove --window " + w + " 550 435 click 1");
         std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return menus() >= 2; }, [&] { x.xdotool("key Escape"); }))
+        const int atStart = menus();
+        // Back, bottom left: (-530, -310) from the middle of the canvas above the banner strip (80 px at the
+        // bottom), so (110, 630).
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return menus() > atStart; }, [&] {
+            x.xdotool("mousemove --window " + w + " 110 630 click 1");
+        })) << testsupport::readFile(out);
+        // The main menu's Hangar button, (-90, -75) from the middle above the banner strip: (550, 395); then
+        // Escape in the hangar.
+        std::this_thread::sleep_for(1000ms);
+        x.xdotool("mousemove --window " + w + " 550 395 click 1");
+        std::this_thread::sleep_for(1500ms);
+        const int inHangar = menus();
+        ASSERT_TRUE(keepTrying(20s, 1500ms, [&] { return menus() > inHangar; }, [&] { x.xdotool("key Escape"); }))
             << testsupport::readFile(out);
         game.stop(1s);
     }
