@@ -25,6 +25,8 @@
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/CharacterAI.h"
 #include "platform/kits/character/CharacterHealth.h"
+#include "platform/kits/character/Gun.h"
+#include "platform/engine/input/VirtualButtons.h"
 
 // Heap allocations made through operator new, counted while `g_counting` is set.
 namespace {
@@ -68,7 +70,10 @@ struct GamePlayAt {
         }
         world.tick(1.0 / 60);
         GameManager1::instance->showUI();
-        if (fighting) gatherTheFight();
+        if (fighting)
+            gatherTheFight();
+        else
+            deepPool();
         for (int i = 0; i < 300; ++i) world.tick(1.0 / 60);  // buffers at their working size
         // However many frames the measurement takes, the clock must not run out and end the level.
         MissionHandler::instance->time = 1e6f;
@@ -87,8 +92,23 @@ struct GamePlayAt {
             ai->transform().setPosition(at + engine::Vec3{r * std::cos(angle), 0, r * std::sin(angle)});
             ++i;
         }
-        // The pool is clamped to the robot's maximum on every hit.
-        robot->getComponent<kits::CharacterHealth>()->maxHealth = 1e12f;
+        // The robot fires its rifle all along (flash, streak, impact, hit markers): zombies too tough to die and
+        // a magazine that never runs out keep the fight as it is.
+        for (auto* h : world.findObjectsOfType<kits::CharacterHealth>())
+            if (h->gameObject()->compareTag("Enemy")) h->health = h->maxHealth = 1e12f;
+        engine::GameObject* rifleObject = world.activeScene()->findPath("Robot/Guns/Rifle");
+        world.find("/Robot/Guns/Sniper")->setActive(false);
+        rifleObject->setActive(true);
+        auto* rifle = rifleObject->getComponent<kits::Gun>();
+        rifle->loaded = rifle->magazineSize = 1 << 30;
+        if (auto* z = world.findObjectsOfType<kits::CharacterAI>().front()) rifle->aimAtObject(z->gameObject());
+        engine::VirtualButtons::setDown("fire");
+        deepPool();
+    }
+    // The level's zombies walk in on the robot from afar: a pool deep enough that it outlives the measurement.
+    // (The pool is clamped to the robot's maximum on every hit.)
+    void deepPool() {
+        world.find("/Robot")->getComponent<kits::CharacterHealth>()->maxHealth = 1e12f;
         GameManager1::healthval = 1e12f;
         GameManager1::totalhealthval = 1e12f;
     }
@@ -123,6 +143,8 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
     int striking = 0;
     for (auto* ai : game.world.findObjectsOfType<kits::CharacterAI>()) striking += ai->attacking();
     state.counters["striking"] = striking;
+    if (auto* rifle = game.world.find("/Robot/Guns/Rifle"); rifle && rifle->activeInHierarchy())
+        state.counters["shots"] = rifle->getComponent<kits::Gun>()->shotsFired();
     state.counters["allocs/frame"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
     if (!GlobalScripts::GameStarted || engine::Time::timeScale() != 1) {
         state.SkipWithError("the level was not in play");
@@ -132,7 +154,8 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
 }  // namespace
 
 // One whole frame of the busiest level (10) with all its enemies fighting: its zombies and the robot's group
-// striking the robot, the vehicle firing, the drone turning.
+// striking the robot, the vehicle firing, the drone turning, and the robot firing its rifle into them with all
+// the shot and hit feedback.
 static void BM_GamePlayFrame(benchmark::State& state) {
     GamePlayAt game(10, true);
     runFrames(state, game);

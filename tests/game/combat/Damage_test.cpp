@@ -46,6 +46,7 @@ TEST_F(Combat, AZombieHitToZeroIsCountedOnceAndGoneThatFrame) {
     engine::GameObject* z = zombie();
     ASSERT_NE(z, nullptr);
     auto* h = z->getComponent<kits::CharacterHealth>();
+    h->health = h->maxHealth = 100;  // the template's (the level's pressure raises it)
     engine::Ref<engine::GameObject> ref(z);
     const int before = MissionHandler::robotCount;
     h->DealCharacterDamage(60);
@@ -193,6 +194,7 @@ TEST_F(Combat, TheBarShowsTheHealthBeforeADirectHitAndAfterARegisteredOne) {
     playing(7);
     auto* h = zombie()->getComponent<kits::CharacterHealth>();
     ASSERT_TRUE(h->bar);
+    h->health = h->maxHealth = 100;  // the template's (the level's pressure raises it)
     h->DealCharacterDamage(25);
     EXPECT_FLOAT_EQ(h->bar->fillAmount(), 1.0f);
     EXPECT_FLOAT_EQ(h->health, 75);
