@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench
+# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize | --tsan] | ./go bench
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config
@@ -29,6 +29,12 @@ ensure_packages() {
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# ./go test --tsan: only the test programs whose suites run threads (the push watcher, web requests, the audio
+# device, the driver reading the log), and only those suites, so CI pays for little more than one build.
+TSAN_TARGETS=(services_tests engine_tests publisher_tests app_tests backends_tests)
+TSAN_TESTS='^(Push|PushMessages|PushDependencies|PushLinks|Analytics|WebRequestTest|Log|FileSink|AudioTest|MixerAudioOutput|Driver[A-Za-z]*)\.'
+
 
 # build PRESET [TARGET...]: everything, or just the named programs.
 build() {
@@ -93,6 +99,11 @@ main() {
       ;;
     test)
       ensure_packages
+      if [ "${1:-}" = "--tsan" ]; then
+        build tsan "${TSAN_TARGETS[@]}"
+        ctest --preset tsan -R "$TSAN_TESTS"
+        exit 0
+      fi
       preset=debug
       [ "${1:-}" = "--sanitize" ] && preset=asan
       build "$preset"
@@ -106,7 +117,7 @@ main() {
       echo "Benchmark results (JSON): $out"
       ;;
     *)
-      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...]" >&2
+      echo "usage: ./go play [ARGS...] | ./go test [--sanitize | --tsan] | ./go bench [BENCHMARK ARGS...]" >&2
       exit 2
       ;;
   esac
