@@ -14,6 +14,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/random/Random.h"
+#include "platform/version/Version.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (options->version) {
-        std::printf("twinform %s\n", TWINFORM_VERSION);
+        std::printf("%s\n", version::versionLine("twinform").c_str());
         return 0;
     }
     if (options->listTypes) {

@@ -2,6 +2,7 @@
 // The pass phrase is read from a file or the environment, never from the command line, where other users of
 // the machine could see it in the process list.
 
+#include "platform/version/Version.h"
 #include "publisher/sdk/CipherLimits.h"
 #include "publisher/sdk/StringCipher.h"
 
@@ -38,6 +39,9 @@ const char kUsageText[] =
     "  --salt HEX --iv HEX   encrypt with this salt and vector (64 hex digits each) instead of random ones,\n"
     "                        for reproducible output; never reuse them for a different text\n"
     "  --help                show this text\n"
+    "  --version             show the version and the commit it was built from\n"
+    "\n"
+    "Options take their value as the next word or after \"=\" (--pass-file=FILE).\n"
     "\n"
     "Input limits: decrypt reads at most 67108864 bytes (64 MiB); encrypt takes at most 50331551 bytes, the\n"
     "longest text whose enciphered form decrypt can read back.\n"
@@ -97,6 +101,7 @@ struct Options {
     std::optional<std::string> saltHex;
     std::optional<std::string> ivHex;
     bool help = false;
+    bool version = false;
 };
 
 // Fills options; gives an error message on a usage error.
@@ -118,6 +123,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& option
         std::optional<std::string> error;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (is("--pass-file")) {
             error = takeValue("--pass-file", options.passFile);
         } else if (is("--salt")) {
@@ -181,6 +188,10 @@ int run(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (options.version) {
+        std::cout << version::versionLine("twinform-cipher") << "\n";
         return kOk;
     }
     if (options.command.empty()) {

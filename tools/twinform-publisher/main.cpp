@@ -20,7 +20,8 @@
 
 #include "PackBuilder.h"
 #include "StaticServer.h"
-#include "publisher/AGameUtils.h"
+#include "platform/version/Version.h"
+#include "publisher/sdk/PublisherSettingsFile.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ const char kUsageText[] =
     "game's publisher settings file given with --settings, or else the value of the environment variable\n"
     "TWINFORM_PASS_PHRASE. It is never taken from the command line.\n"
     "\n"
+    "Options take their value as the next word or after \"=\" (--port=8470). --help shows this text,\n"
+    "--version the version and the commit it was built from.\n"
+    "\n"
     "Exit status: 0 done, 1 a file could not be packed or the server could not start, 2 usage error.\n";
 
 int usageError(const std::string& message) {
@@ -57,6 +61,7 @@ struct Options {
     std::optional<std::string> settingsFile;
     std::optional<std::string> port;
     bool help = false;
+    bool version = false;
 };
 
 std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
@@ -80,6 +85,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
         std::optional<std::string> error;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (is("--pass-file")) {
             error = value(o.passFile);
         } else if (is("--settings")) {
@@ -115,9 +122,9 @@ std::optional<std::string> passPhrase(const Options& o, std::string& pass) {
         return std::nullopt;
     }
     if (o.settingsFile) {
-        AGameUtils::Settings settings;
+        PlomaraAdSdk::PublisherSettings settings;
         std::string reason;
-        if (!AGameUtils::readSettingsFile(*o.settingsFile, settings, reason))
+        if (!PlomaraAdSdk::readPublisherSettingsFile(*o.settingsFile, settings, reason))
             return "settings file " + *o.settingsFile + ": " + reason;
         pass = settings.passPhrase;
         return std::nullopt;
@@ -196,6 +203,10 @@ int main(int argc, char** argv) {
     if (auto error = parseArguments(argc, argv, o)) return usageError(*error);
     if (o.help) {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (o.version) {
+        std::cout << version::versionLine("twinform-publisher") << "\n";
         return kOk;
     }
     if (o.command == "build") return build(o);
