@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench | ./go package | ./go web [--check | --bench]
+# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize | --tsan] | ./go bench | ./go package | ./go web [--check | --bench]
 set -euo pipefail
 
 # What the build, the game and the tests use. libsdl2-dev brings the OpenGL and EGL headers (libgl-dev,
@@ -137,6 +137,12 @@ web_check() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
+# ./go test --tsan: only the test programs whose suites run threads (the push watcher, web requests, the audio
+# device, the driver reading the log), and only those suites, so CI pays for little more than one build.
+TSAN_TARGETS=(services_tests engine_tests publisher_tests app_tests backends_tests)
+TSAN_TESTS='^(Push|PushMessages|PushDependencies|PushLinks|Analytics|WebRequestTest|Log|FileSink|AudioTest|SdlAudioOutput|Driver[A-Za-z]*)\.'
+
+
 # build PRESET [TARGET...]: everything, or just the named programs.
 build() {
   local preset=$1
@@ -237,6 +243,11 @@ main() {
       ;;
     test)
       ensure_packages
+      if [ "${1:-}" = "--tsan" ]; then
+        build tsan "${TSAN_TARGETS[@]}"
+        ctest --preset tsan -R "$TSAN_TESTS"
+        exit 0
+      fi
       preset=debug
       [ "${1:-}" = "--sanitize" ] && preset=asan
       build "$preset"
@@ -287,7 +298,7 @@ main() {
       esac
       ;;
     *)
-      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...] | ./go package | ./go web [--check | --bench]" >&2
+      echo "usage: ./go play [ARGS...] | ./go test [--sanitize | --tsan] | ./go bench [BENCHMARK ARGS...] | ./go package | ./go web [--check | --bench]" >&2
       exit 2
       ;;
   esac

@@ -120,7 +120,7 @@ public:
             if (sec) continue;
             if (!std::filesystem::is_regular_file(status)) {
                 if (reportedSpecial_.insert(name).second)
-                    engine::Log::error("Push inbox: " + name + " is not a regular file (a link, FIFO or folder); left as it is");
+                    engine::Log::error("Push inbox: " + engine::Log::oneLine(name) + " is not a regular file (a link, FIFO or folder); left as it is");
                 continue;
             }
             if (closed_.count(name)) {
@@ -267,7 +267,7 @@ void deliverMessage(State& s, const std::filesystem::path& file) {
     if (!ok) {
         moveAside(file);
         ++s.rejected;
-        engine::Log::error("Push message " + file.filename().string() + " not read: " + error + " (kept in " +
+        engine::Log::error("Push message " + engine::Log::oneLine(file.filename().string()) + " not read: " + error + " (kept in " +
                            PushService::kRejectedFolderName + "/)");
         return;
     }
@@ -521,7 +521,7 @@ bool PushService::parseMessage(const std::string& text, PushMessage& out, std::s
         }
         for (auto it = data->begin(); it != data->end(); ++it) {
             if (!it.value().is_string()) {
-                error = "data value \"" + it.key() + "\" is not a text";
+                error = "data value \"" + engine::Log::oneLine(it.key()) + "\" is not a text";
                 return false;
             }
             out.data.emplace_back(it.key(), it.value().get<std::string>());
