@@ -189,6 +189,9 @@ TEST(TwinformPackage, DebUnpacksIntoATemporaryRootAndTheGameRunsFromIt) {
         GTEST_SKIP() << "no cpack";
     if (!have("dpkg-shlibdeps") || !have("dpkg-deb"))
         GTEST_SKIP() << "dpkg-dev is not installed (./go test installs it)";
+    // The package of a sanitizer build is not what ships, and packing its programs takes over a minute: the
+    // plain build's suite packs and checks the package.
+    if (kAddressSanitized) GTEST_SKIP() << "not for a sanitizer build";
     const fs::path dir = freshDir("deb");
     const std::string cpack = (fs::path(TWINFORM_CMAKE_COMMAND).parent_path() / "cpack").string();
     auto made = sh("cd " + dir.string() + " && " + cpack + " -G DEB --config " + TWINFORM_BUILD_DIR +
