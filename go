@@ -6,7 +6,7 @@ set -euo pipefail
 # libegl-dev); the font is found at run time; xdg-utils opens links; xvfb, xdotool and x11-utils (xprop) let the
 # tests play in a real X window; dpkg-dev (dpkg-shlibdeps) and file let cpack compute the package's Depends.
 PACKAGES=(cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
   libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils xvfb xdotool x11-utils dpkg-dev file)

@@ -66,14 +66,21 @@ void PushInitial::OnMessageReceived(const std::string& sender, const services::P
         } catch (const std::exception& e) {
             engine::Log::error(std::string("Push service cannot be used while handling a message: ") + e.what());
         }
+        // One message opens at most one link, and the service takes only a few a minute: a message must not be
+        // able to open any number of browser tabs.
+        bool linkTaken = false;
         for (const auto& [key, value] : message.data) {
             engine::Log::error("Received a new message Data Value: " + value);
             if (!message.notificationOpened) continue;
             CustomAnalytics::logNotificationOpened("Click");
-            if (isOpenableLink(value))
-                services::PushService::queueLink(value);
-            else
+            if (!isOpenableLink(value))
                 engine::Log::normal("Push data value not opened: only web and store links are");
+            else if (linkTaken)
+                engine::Log::normal("Push link skipped (one link a message): " + value);
+            else if (!services::PushService::queueLink(value))
+                engine::Log::normal("Push link skipped (a few links a minute at most): " + value);
+            else
+                linkTaken = true;
         }
     } catch (...) {
         engine::Log::error("OnMessageReceived Failed");

@@ -60,7 +60,7 @@ void expectInstalledFiles(const fs::path& usr) {
                                       std::string("bin/twinform-publisher")})
         EXPECT_TRUE(fs::is_regular_file(usr / program)) << program;
     EXPECT_TRUE(fs::is_regular_file(usr / "share/twinform/content/build.json"));
-    EXPECT_TRUE(fs::is_regular_file(usr / "share/twinform/content/sfx/shot.wav"));
+    EXPECT_TRUE(fs::is_regular_file(usr / "share/twinform/content/sfx/sniper.wav"));
     // The publisher server's folder, as the build made it.
     const fs::path served = fs::path(TWINFORM_BUILD_DIR) / "publisher-server";
     for (const auto& entry : fs::recursive_directory_iterator(served)) {
@@ -215,7 +215,7 @@ TEST(TwinformPackage, DebUnpacksIntoATemporaryRootAndTheGameRunsFromIt) {
     EXPECT_EQ(field("Section"), "games");
     // Computed from the programs' libraries, so it names what they link, with versions.
     const std::string depends = field("Depends");
-    for (const char* package : {"libc6 (>=", "libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0", "libcurl4", "libsqlite3-0",
+    for (const char* package : {"libc6 (>=", "libsdl2-2.0-0 (>=", "libcurl4", "libsqlite3-0",
                                 "libssl3", "libcpp-httplib", "fonts-dejavu-core"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 

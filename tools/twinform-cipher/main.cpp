@@ -3,6 +3,7 @@
 // the machine could see it in the process list.
 
 #include "platform/version/Version.h"
+#include "publisher/sdk/CipherLimits.h"
 #include "publisher/sdk/StringCipher.h"
 
 #include <cstdio>
@@ -21,23 +22,8 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kOutOfMemory = 3;
-constexpr std::size_t kMaxInput = 64 * 1024 * 1024;  // the most decrypt reads
-
-// The size of encrypt's output for a text of that many bytes: Base64 of salt, vector and the cipher text (PKCS #7
-// pads to whole blocks, always by at least one byte), and a line feed.
-constexpr std::size_t kBlock = PlomaraAdSdk::StringCipher::Keysize / 8;
-constexpr std::size_t encipheredSize(std::size_t plainBytes) {
-    const std::size_t raw = 2 * kBlock + (plainBytes / kBlock + 1) * kBlock;
-    return (raw + 2) / 3 * 4 + 1;
-}
-
-// The longest text encrypt takes: the longest whose enciphered form decrypt can read back.
-constexpr std::size_t largestPlainText() {
-    const std::size_t rawBytes = (kMaxInput - 1) / 4 * 3;
-    return (rawBytes - 2 * kBlock) / kBlock * kBlock - 1;
-}
-constexpr std::size_t kMaxPlainText = largestPlainText();
-static_assert(encipheredSize(kMaxPlainText) <= kMaxInput && encipheredSize(kMaxPlainText + 1) > kMaxInput);
+constexpr std::size_t kMaxInput = PlomaraAdSdk::CipherLimits::kMaxEncipheredInput;  // the most decrypt reads
+constexpr std::size_t kMaxPlainText = PlomaraAdSdk::CipherLimits::kMaxPlainText;
 static_assert(kMaxInput == 67108864 && kMaxPlainText == 50331551, "the help text and README name these limits");
 
 const char kUsageText[] =

@@ -19,6 +19,7 @@
 #include <httplib.h>
 
 #include "PackBuilder.h"
+#include "StaticServer.h"
 #include "platform/version/Version.h"
 #include "publisher/sdk/PublisherSettingsFile.h"
 
@@ -140,6 +141,7 @@ int build(const Options& o) {
     if (auto error = passPhrase(o, pass)) return usageError(*error);
     const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass);
     for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+    if (report.refused) return kUsage;
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
               << report.unchanged << " unchanged\n";
     return report.errors.empty() ? kOk : kFailed;
@@ -173,20 +175,12 @@ int serve(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
-    if (!server.set_mount_point("/", dir)) {
-        std::cerr << "twinform-publisher: cannot serve " << dir << "\n";
-        return kFailed;
-    }
-    // The server answers on several threads; one line a request, never two mixed.
     std::mutex logMutex;
-    server.set_logger([&logMutex](const httplib::Request& request, const httplib::Response& response) {
-        std::lock_guard lock(logMutex);
-        std::cout << request.method << " " << request.path << " " << response.status << " " << response.body.size()
-                  << std::endl;
-    });
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    publishertool::configureStaticServer(server, std::filesystem::canonical(dir, ec), std::cout, logMutex);
+    std::string reason;
+    const int bound = publishertool::bindExclusively(server, "127.0.0.1", port, reason);
     if (bound <= 0) {
-        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << "\n";
+        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << ": " << reason << "\n";
         return kFailed;
     }
     std::thread stopper([&server, stopSignals] {

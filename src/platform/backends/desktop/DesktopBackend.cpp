@@ -120,7 +120,7 @@ bool DesktopBackend::open(std::string& error) {
     updateSize();
     applySettings();
 
-    audio_ = std::make_unique<MixerAudioOutput>(contentDir_);
+    audio_ = std::make_unique<SdlAudioOutput>();
     if (audio_->open()) Audio::setOutput(audio_.get());
 
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -164,7 +164,11 @@ void DesktopBackend::applySettings() {
             updateSize();
         }
     }
-    Audio::setVolume(Prefs::getFloat(DesktopOptions::kVolumeKey, 1.0f));
+    static const std::string master = DesktopOptions::kVolumeKey, effects = DesktopOptions::kEffectsVolumeKey,
+                             music = DesktopOptions::kMusicVolumeKey;
+    Audio::setVolume(Prefs::getFloat(master, 1.0f));
+    Audio::setBusVolume(AudioBus::Effects, Prefs::getFloat(effects, 1.0f));
+    Audio::setBusVolume(AudioBus::Music, Prefs::getFloat(music, 1.0f));
 }
 
 void DesktopBackend::applyCursor() {
@@ -200,6 +204,7 @@ double DesktopBackend::nextFrameStep() {
 bool DesktopBackend::pollEvents(World&) {
     applySettings();
     applyCursor();
+    links_.reapFinished();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -212,6 +217,7 @@ bool DesktopBackend::pollEvents(World&) {
                 case SDL_WINDOWEVENT_CLOSE: keepRunning = false; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
+                    Application::noteFocusLost();
                     input_.releaseAll();
                     applyCursor();
                     break;

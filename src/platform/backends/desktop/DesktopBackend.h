@@ -1,6 +1,6 @@
 #pragma once
 // The game on a desktop: an SDL2 window with an OpenGL 3.3 core context, the renderers for the 3D frame and
-// the UI, keyboard, mouse and game controllers through the control table, sound through SDL2_mixer, and links
+// the UI, keyboard, mouse and game controllers through the control table, sound through SDL's audio device, and links
 // through the system's opener.
 //
 // Without a display, open() fails with noDisplay() set, so the program can say so and run headless. SDL's
@@ -19,7 +19,7 @@
 #include "platform/backends/desktop/DesktopOptions.h"
 #include "platform/backends/desktop/GlTextureCache.h"
 #include "platform/engine/input/Controls.h"
-#include "platform/backends/desktop/MixerAudioOutput.h"
+#include "platform/backends/desktop/SdlAudioOutput.h"
 #include "platform/backends/desktop/SceneRenderer.h"
 #include "platform/backends/desktop/SystemLinkOpener.h"
 #include "platform/backends/desktop/UiRenderer.h"
@@ -59,7 +59,7 @@ public:
     SDL_Window* window() const { return window_; }
     DesktopInput& input() { return input_; }
     InputBindings& bindings() { return Controls::table(); }
-    MixerAudioOutput& audio() { return *audio_; }
+    SdlAudioOutput& audio() { return *audio_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
     UiRenderer& uiRenderer() { return *ui_; }
     bool vsyncOn() const { return vsyncApplied_ == 1; }
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     DesktopInput input_{Controls::table()};
-    std::unique_ptr<MixerAudioOutput> audio_;
+    std::unique_ptr<SdlAudioOutput> audio_;
     SystemLinkOpener links_;
 
     std::chrono::steady_clock::time_point lastFrame_{};

@@ -39,6 +39,10 @@ public:
     static bool quitRequested();
     static void resetQuit();
 
+    // How many times the window has lost the input focus (another window raised over it); the backend counts.
+    static unsigned focusLosses();
+    static void noteFocusLost();
+
     static void openURL(const std::string& url);
     static void setLinkOpener(LinkOpener* opener);
     // Every link opened in this process, in order (headless checks and diagnostics).

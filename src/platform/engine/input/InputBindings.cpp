@@ -26,6 +26,8 @@ std::vector<ControlAction> defaultTable() {
         {"change weapon", "Change weapon", {'q'}, {}, {Pad::Y}, {Out::virtualButton("weapon")}},
         {"switch form", "Switch form", {'f'}, {}, {Pad::LeftShoulder}, {Out::virtualButton("switch")}},
         {"reload", "Reload", {'r'}, {}, {Pad::X}, {Out::virtualButton("reload")}},
+        {"zoom", "Scope zoom", {}, {1}, {Pad::LeftTrigger}, {Out::virtualButton("zoom")}},
+        {"steady", "Steady aim", {KeyCode::LeftShift}, {}, {Pad::RightShoulder}, {Out::virtualButton("steady")}},
         {"pause", "Pause", {KeyCode::Escape, 'p'}, {}, {Pad::Start, Pad::B}, {Out::key(KeyCode::Escape), Out::virtualButton("pause")}},
     };
 }

@@ -15,6 +15,9 @@
 #include "platform/engine/log/Log.h"
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/input/KeyNames.h"
+#include "platform/engine/input/LookTuning.h"
+#include "platform/engine/prefs/MemoryPrefsStore.h"
+#include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
@@ -144,6 +147,23 @@ TEST(DesktopInput, WhileTheCursorIsLockedTheMouseAimsInsteadOfPointing) {
     engine::Cursor::reset();
 }
 
+// With the cursor free a click is the pointer's: it presses what is under it on the UI and reaches the game as
+// mouse button 0, but fires nothing (a click on an on-screen control must not also shoot).
+TEST(DesktopInput, AClickWithTheCursorFreeFiresNothing) {
+    DesktopRig rig("CanvasUI");
+    engine::Cursor::setLockState(engine::CursorLockMode::None);
+    rig.frames();
+    rig.mouseButton({100, 100}, true);
+    rig.frames();
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_FALSE(VirtualButtons::getButton("fire"));
+    rig.mouseButton({100, 100}, false);
+    rig.frames();
+    EXPECT_FALSE(Input::getMouseButton(0));
+    engine::Cursor::reset();
+}
+
 // The kits turn by aim x turn speed x the frame's time: the same mouse travel must give the same turn whatever
 // the frame rate, and a held stick the same turn each second.
 TEST(DesktopInput, TheLookTurnsAlikeAtAnyFrameRate) {
@@ -163,6 +183,49 @@ TEST(DesktopInput, TheLookTurnsAlikeAtAnyFrameRate) {
         EXPECT_EQ(VirtualAxes::get("aim").x, 0.0f);  // one frame's movement
     }
     VirtualAxes::clear();
+}
+
+// The stored look settings shape the mouse's counts: sensitivity scales them, invert Y turns the vertical look
+// over; a stick's small deflections aim finely past its dead zone and a full one turns at the full rate.
+TEST(DesktopInput, TheStoredLookSettingsScaleAndInvertTheMouseAndTheStickHasADeadZoneAndACurve) {
+    engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+    engine::InputBindings bindings;
+    engine::DesktopInput input(bindings);
+    input.setWindow(nullptr, 640, 360, 640, 360);
+    input.setCursorLocked(true);
+    struct Case {
+        int sensitivity;  // -1: absent
+        int invert;
+        float x, y;  // the aim after a move of 10 right and 4 up
+    };
+    for (Case c : {Case{-1, 0, 10, 4}, Case{100, 0, 10, 4}, Case{50, 0, 5, 2}, Case{300, 1, 30, -12},
+                   Case{-1, 1, 10, -4}, Case{5000, 0, 100, 40}}) {
+        SCOPED_TRACE(c.sensitivity);
+        if (c.sensitivity < 0)
+            engine::Prefs::deleteKey("Aim.Sensitivity");
+        else
+            engine::Prefs::setInt("Aim.Sensitivity", c.sensitivity);
+        engine::Prefs::setInt("Aim.InvertY", c.invert);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = 10;
+        e.motion.yrel = -4;
+        input.handle(e);
+        input.finishFrame(1.0 / 60);
+        EXPECT_NEAR(VirtualAxes::get("aim").x, c.x, 1e-4);
+        EXPECT_NEAR(VirtualAxes::get("aim").y, c.y, 1e-4);
+    }
+    engine::Prefs::deleteKey("Aim.InvertY");
+    engine::Prefs::deleteKey("Aim.Sensitivity");
+    const float full = engine::DesktopInput::kStickAimRate / 60.0f;
+    for (auto [stick, want] : {std::pair{0.1f, 0.0f}, std::pair{0.15f, 0.0f}, std::pair{0.575f, 0.25f},
+                               std::pair{1.0f, 1.0f}, std::pair{-1.0f, -1.0f}}) {
+        SCOPED_TRACE(stick);
+        EXPECT_NEAR(engine::LookTuning::stickLook({stick, 0}).x, want, 1e-4);
+    }
+    EXPECT_GT(full, 100.0f);  // a full stick turns the robot far faster than a twitch of the mouse
+    VirtualAxes::clear();
+    engine::Prefs::useStore(nullptr);
 }
 
 TEST(DesktopInput, AGamepadDrivesTheSameControls) {
