@@ -76,6 +76,40 @@ only_prints() {
   return 1
 }
 
+# port_taken PORT: true when something already listens on 127.0.0.1:PORT.
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# free_port FIRST: FIRST when nothing listens there, else the next port after it that is free.
+free_port() {
+  local p=$1
+  while port_taken "$p"; do
+    p=$((p + 1))
+    [ "$p" -gt 65535 ] && return 1
+  done
+  echo "$p"
+}
+
+# publisher_on_port PORT: the local server's files and a content folder for the game whose publisher pack names
+# http://127.0.0.1:PORT/ (the shipped pack names port 8470); sets SERVER_DIR and CONTENT_ARGS.
+publisher_on_port() {
+  local port=$1 base="http://127.0.0.1:$1/" tool=build/release/bin/twinform-publisher
+  local settings=content/publisher/settings.json
+  SERVER_DIR=build/release/publisher-server
+  CONTENT_ARGS=()
+  [ "$port" = 8470 ] && return 0
+  SERVER_DIR=build/release/publisher-server-$port
+  local content=build/release/play-content-$port
+  "$tool" build content-src/server "$SERVER_DIR" --settings "$settings" --base-url "$base" >/dev/null
+  mkdir -p "$content"
+  "$tool" build content-src/publisher "$content/publisher" --settings "$settings" --base-url "$base" >/dev/null
+  local entry
+  for entry in content/*; do
+    [ "$(basename "$entry")" = publisher ] || ln -sfn "$PWD/$entry" "$content/"
+  done
+  sed "s#http://127.0.0.1:8470/#$base#g" "$settings" >"$content/publisher/settings.json"
+  CONTENT_ARGS=(--content-dir "$content")
+}
+
 main() {
   cd "$(dirname "${BASH_SOURCE[0]}")"
   cmd=${1:-play}
@@ -88,14 +122,17 @@ main() {
       if only_prints "$@"; then
         exec build/release/bin/twinform "${PLAY_ARGS[@]}"
       fi
-      # The publisher's documents and icons come from a local server, so the game needs no outside network.
+      # The publisher's documents and icons come from a local server, so the game needs no outside network. When
+      # port 8470 is taken (another game running, say), the server and a content folder naming it take a free one.
+      port=$(free_port 8470)
+      publisher_on_port "$port"
       server_log=build/release/publisher-server.log
-      build/release/bin/twinform-publisher serve build/release/publisher-server --port 8470 >"$server_log" 2>&1 &
+      build/release/bin/twinform-publisher serve "$SERVER_DIR" --port "$port" >"$server_log" 2>&1 &
       server=$!
       trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
-      echo "Publisher server on http://127.0.0.1:8470/ (log: $server_log)"
+      echo "Publisher server on http://127.0.0.1:$port/ (log: $server_log)"
       status=0
-      build/release/bin/twinform "${PLAY_ARGS[@]}" || status=$?
+      build/release/bin/twinform "${CONTENT_ARGS[@]}" "${PLAY_ARGS[@]}" || status=$?
       exit "$status"
       ;;
     test)

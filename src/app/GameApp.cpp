@@ -38,7 +38,7 @@ bool GameApp::setUp(std::string& error) {
 
     // A script session reports the log itself (its `log` command); a game run shows it on the terminal.
     if (options_.script.empty()) {
-        terminal_ = std::make_shared<engine::TerminalSink>();
+        terminal_ = std::make_shared<engine::TerminalSink>(options_.verbose);
         engine::Log::addSink(terminal_);
     }
     auto file = std::make_shared<engine::FileSink>(paths_.logFile());

@@ -26,6 +26,8 @@ const char* usageText() {
            "  --seed N                 seed the random generator\n"
            "  --platform android|desktop  which platform's rules apply (default: desktop)\n"
            "  --offline                behave as if the device had no internet connection\n"
+           "  --verbose                the terminal also shows the publisher layer's diagnostic lines (the log\n"
+           "                           file always has them)\n"
            "  --record FILE            keep the session (settings read, frame steps, input) in FILE as it is played\n"
            "  --replay FILE            play a recording back, then print the scene, the settings written and the\n"
            "                           world hash (the recording's seed, platform, network and settings apply)\n"
@@ -102,6 +104,8 @@ std::optional<Options> parseOptions(int rawArgc, const char* const* rawArgv, std
             o.headless = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             const char* v = value("a folder");
             if (!v) return std::nullopt;

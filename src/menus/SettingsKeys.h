@@ -17,5 +17,8 @@ inline constexpr const char* ShowFrameTime = "Display.ShowFrameTime";  // int 1/
 inline constexpr const char* AimSensitivity = "Aim.Sensitivity";  // int percent of the default, absent: 100
 inline constexpr const char* AimInvertY = "Aim.InvertY";          // int 1/0, absent: off
 inline constexpr const char* AimFieldOfView = "Aim.FieldOfView";  // int degrees, absent: the scene's 55
+// The consent screen's tick: personalised ads (1) or not (0); absent: not. "ConsentAd" beside it says whether
+// the consent screen was answered at all.
+inline constexpr const char* AdsPersonalised = "Ads.Personalised";
 
 }  // namespace SettingsKeys

@@ -8,6 +8,7 @@
 #include "platform/services/mail/MailComposer.h"
 #include "publisher/sdk/PublisherSettingsFile.h"
 #include "publisher/sdk/StringCipher.h"
+#include "publisher/StoreLinks.h"
 
 static_assert(AGameUtils::kPassPhraseLength == PlomaraAdSdk::kPassPhraseLength);
 
@@ -22,6 +23,8 @@ bool AGameUtils::readSettingsFile(const std::string& path, Settings& out, std::s
     if (!PlomaraAdSdk::readPublisherSettingsFile(path, read, reason)) return false;
     out.passPhrase = std::move(read.passPhrase);
     out.connectivityProbeUrl = std::move(read.connectivityProbeUrl);
+    out.storeDetailsPage = std::move(read.storeDetailsPage);
+    out.storeSearchPage = std::move(read.storeSearchPage);
     return true;
 }
 
@@ -29,12 +32,16 @@ bool AGameUtils::loadSettings(const std::string& contentDir) {
     PACKAGE_NAME = initialPackageName();
     Cipher_Passwords.clear();
     ConnectivityProbeURL.clear();
+    StoreDetailsPage.clear();
+    StoreSearchPage.clear();
     const std::string path = settingsPath(contentDir);
     std::string reason;
     Settings settings;
     if (readSettingsFile(path, settings, reason)) {
         Cipher_Passwords = std::move(settings.passPhrase);
         ConnectivityProbeURL = std::move(settings.connectivityProbeUrl);
+        StoreDetailsPage = std::move(settings.storeDetailsPage);
+        StoreSearchPage = std::move(settings.storeSearchPage);
         return true;
     }
     engine::Log::error("Publisher settings not loaded from " + path + ": " + reason +
@@ -47,9 +54,9 @@ std::string AGameUtils::decipher(const std::string& cipherText) {
     return PlomaraAdSdk::StringCipher::Decrypt(cipherText, Cipher_Passwords);
 }
 
-void AGameUtils::rateUsLink() { engine::Application::openURL("market://details?id=" + PACKAGE_NAME); }
+void AGameUtils::rateUsLink() { publisher::StoreLinks::open("market://details?id=" + PACKAGE_NAME); }
 
-void AGameUtils::moreAppsLink() { engine::Application::openURL("market://search?q=pub:" + MORE_APPS_DN); }
+void AGameUtils::moreAppsLink() { publisher::StoreLinks::open("market://search?q=pub:" + MORE_APPS_DN); }
 
 void AGameUtils::SendFeedbackMail() {
     services::MailComposer::instance().sendEmail(PRODUCT_NAME, PACKAGE_NAME, EMAIL_VERSION, EMAIL_ID);
@@ -67,6 +74,8 @@ void AGameUtils::resetForTests() {
     EMAIL_ID.clear();
     MORE_APPS_DN.clear();
     ConnectivityProbeURL.clear();
+    StoreDetailsPage.clear();
+    StoreSearchPage.clear();
 }
 
 // The pass phrase is left out on purpose: a script must not be able to read the secret.
@@ -78,6 +87,8 @@ TF_STATICS("AGameUtils", [](engine::StaticClassBuilder& s) {
         v.field("EMAIL_ID", AGameUtils::EMAIL_ID);
         v.field("MORE_APPS_DN", AGameUtils::MORE_APPS_DN);
         v.field("ConnectivityProbeURL", AGameUtils::ConnectivityProbeURL);
+        v.field("StoreDetailsPage", AGameUtils::StoreDetailsPage);
+        v.field("StoreSearchPage", AGameUtils::StoreSearchPage);
     });
     s.method("rateUsLink", &AGameUtils::rateUsLink);
     s.method("moreAppsLink", &AGameUtils::moreAppsLink);

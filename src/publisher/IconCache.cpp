@@ -11,6 +11,7 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/image/Image.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "publisher/sdk/WebAddress.h"
 
 namespace publisher {
@@ -61,7 +62,7 @@ void IconCache::logRefused(const std::string& address) {
 void IconCache::logSkipped(const std::string& address) {
     std::string shown;
     for (const char c : address) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    engine::Log::error("Icon skipped: no usable product identifier in \"" + shown + "\"");
+    PlomaraAdSdk::LayerLog::error("Icon skipped: no usable product identifier in \"" + shown + "\"");
 }
 
 bool IconCache::exists(const std::string& path) {

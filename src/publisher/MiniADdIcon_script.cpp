@@ -8,6 +8,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshFilter.h"
@@ -23,6 +24,7 @@
 #include "publisher/IconRetries.h"
 #include "publisher/sdk/BrevantAds.h"
 #include "publisher/sdk/WebAddress.h"
+#include "publisher/StoreLinks.h"
 
 using PlomaraAdSdk::BrevantAds;
 using publisher::ContentFiles;
@@ -34,7 +36,8 @@ namespace {
 constexpr const char* kSpriteShader = "Sprites/Default";
 const std::string kStorePrefix = "market://details?id=";
 
-bool noCandidates() { return engine::Application::isAndroid() && BrevantAds::arlist.empty(); }
+// The candidate list is built on every platform (see BrevantAds::getIDs).
+bool noCandidates() { return BrevantAds::arlist.empty(); }
 
 }  // namespace
 
@@ -80,28 +83,21 @@ void MiniADdIcon_script::onEnable() {
 }
 
 std::string MiniADdIcon_script::drawAddress() const {
-    if (engine::Application::isAndroid()) {
-        const auto& list = BrevantAds::arlist;
-        if (list.empty()) return "";
-        return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
-    }
-    return BrevantAds::getaddsurlpackage().value_or("");
+    const auto& list = BrevantAds::arlist;
+    if (list.empty()) return "";
+    return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
 }
 
 void MiniADdIcon_script::onGUI() {
     if (!checkurl) {
         if (tempurl.empty()) {
-            if (engine::Application::isAndroid()) {
-                engine::Log::normal("Count-" + std::to_string(BrevantAds::arlist.size()));
-                if (!BrevantAds::arlist.empty()) {
-                    tempurl = drawAddress();
-                    if (switchadicon) {
-                        startRoutine(CallManageRoutine(2.0f));
-                        startRoutine(CallswitchRoutine(4.0f));
-                    }
+            PlomaraAdSdk::LayerLog::normal("Count-" + std::to_string(BrevantAds::arlist.size()));
+            if (!BrevantAds::arlist.empty()) {
+                tempurl = drawAddress();
+                if (switchadicon) {
+                    startRoutine(CallManageRoutine(2.0f));
+                    startRoutine(CallswitchRoutine(4.0f));
                 }
-            } else {
-                tempurl = BrevantAds::getaddsurlpackage().value_or("");
             }
         } else {
             url = tempurl;
@@ -146,6 +142,7 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
             request = engine::WebRequest::get(url);
             co_await engine::waitFor(request);
             error = request->error();
+            if (!error.empty()) PlomaraAdSdk::LayerLog::requestFailed(url, error);
             if (error.empty()) {
                 texture = ContentFiles::textureFrom(request->bytes(), tempaddpackage, &error, IconCache::kMaxIconPixels);
                 // Only an icon that decodes goes into the cache: a cache file is never checked again.
@@ -155,7 +152,7 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
             co_await engine::nextFrame();
         }
         if (!texture) {
-            engine::Log::normal("this run");
+            PlomaraAdSdk::LayerLog::normal("this run");
             gameObject()->setActive(false);
             co_return;
         }
@@ -204,7 +201,7 @@ void MiniADdIcon_script::showIcon(engine::Texture* texture) {
     }
 }
 
-void MiniADdIcon_script::OnMiniaddicon() { engine::Application::openURL(miniicon_url); }
+void MiniADdIcon_script::OnMiniaddicon() { publisher::StoreLinks::open(miniicon_url); }
 
 void MiniADdIcon_script::OnCrossbtn() {
     if (!gameObject()->activeInHierarchy()) return;
@@ -256,6 +253,7 @@ engine::Routine MiniADdIcon_script::temporaryload_icon() {
         // Answers come in a later frame at the earliest, so a failure's new draw never nests in this one.
         co_await engine::nextFrame();
         if (request) co_await engine::waitFor(request);
+        if (request && !request->error().empty()) PlomaraAdSdk::LayerLog::requestFailed(switchurl, request->error());
         if (request && request->error().empty()) {
             texture = ContentFiles::textureFrom(request->bytes(), switchtempaddpackage, nullptr,
                                                 IconCache::kMaxIconPixels);
@@ -317,13 +315,8 @@ void MiniADdIcon_script::rearrangethings() {
     miniicon_url = kStorePrefix + tempaddpackage;
     isNicon = false;
     int listed = 0;
-    if (engine::Application::isAndroid()) {
-        for (const auto& address : BrevantAds::arlist)
-            if (address.find(switchtempaddpackage) != std::string::npos) ++listed;
-    } else {
-        for (const auto& slot : BrevantAds::arrpackages)
-            if (slot && slot->find(switchtempaddpackage) != std::string::npos) ++listed;
-    }
+    for (const auto& address : BrevantAds::arlist)
+        if (address.find(switchtempaddpackage) != std::string::npos) ++listed;
     startRoutine(CallswitchRoutine(2.0f * static_cast<float>(listed)));
     ManageswitchController();
 }

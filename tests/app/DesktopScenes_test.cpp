@@ -23,6 +23,7 @@
 #include "platform/backends/desktop/DesktopRig.h"
 #include "platform/backends/desktop/UiRenderer.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -68,6 +69,8 @@ protected:
         engine::Application::setPersistentDataPath(data.string());
         rig = std::make_unique<DesktopRig>(DesktopRig::Content{kGameContent});
         ASSERT_TRUE(rig->opened);
+        // The scenes' own widgets, not the house ads (an interstitial covers a scene it is shown over).
+        engine::Prefs::setInt("HideAds", 1);
     }
     void TearDown() override {
         // A failed check leaves the frame it looked at beside the log.

@@ -234,6 +234,10 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     const fs::path settings = data / "settings.sqlite3";
     const fs::path out = dir / "game.out";
     const auto started = Clock::now();
+    // The player's flow, not the house ads: an interstitial over the level selection or the pause panel would
+    // take the clicks for a few seconds (the ads have tests of their own).
+    fs::create_directories(data);
+    engine::SqlitePrefsStore(settings).set("HideAds", 1);
 
     XServer x;
     std::string why;
@@ -246,7 +250,7 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
                                 "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " +
                                 singleQuoted(std::string(TWINFORM_BIN_DIR) + "/twinform") + " --offline --data-dir " +
                                 singleQuoted(data.string()) + " --content-dir " +
-                                singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) + " --window 1280x720 --fps-cap 60";
+                                singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) + " --window 1280x720 --fps-cap 60 --verbose";
     ASSERT_TRUE(game.start(command, out, false));
     auto output = [&] { return testsupport::readFile(out); };
     auto failure = [&](const char* step) {
@@ -274,8 +278,9 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     ASSERT_TRUE(keepTrying(30s, 500ms, [&] { return stored("PrivacyPolicy") == 1; }, [&] { click(640, 455); }))
         << failure("privacy notice not accepted");
 
-    // The ten-second bar goes on to MainMenu (position 5), whose ad facade starts the mediation once more.
-    ASSERT_TRUE(keepTrying(30s, 200ms, [&] { return linesOf(output(), "Ad mediation initialised") >= 2; }))
+    // The ten-second bar goes on to MainMenu (position 5). Each scene's ad facade starts the mediation (with
+    // --verbose the terminal shows the publisher layer's lines): the consent screen, the loading screen, the menu.
+    ASSERT_TRUE(keepTrying(30s, 200ms, [&] { return linesOf(output(), "Ad mediation initialised") >= 3; }))
         << failure("main menu not reached");
 
     // Main menu: /Canvas/MainMenu/PlayButton at (0, 20) from the middle: (640, 340). The level selection screen
@@ -307,7 +312,8 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     // (a shot at most), and an Escape that resumed is followed by one that pauses. Walking and the shot leave
     // nothing to read back; the pause screen only opens once the briefing was closed.
     bool firstRound = true;
-    auto home = [&] { return linesOf(output(), "Ad mediation initialised") >= 3; };
+    // The level selection's and the mission's facades come between: the menu's is the sixth.
+    auto home = [&] { return linesOf(output(), "Ad mediation initialised") >= 6; };
     ASSERT_TRUE(keepTrying(30s, 500ms, home, [&] {
         click(640, 510);
         std::this_thread::sleep_for(400ms);

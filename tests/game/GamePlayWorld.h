@@ -52,6 +52,9 @@ protected:
     void SetUp() override {
         resetGameStatics();
         engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+        // No house ads over the play screen: the panels' interstitials would take the taps and keys these tests
+        // give the game (the ads have tests of their own).
+        engine::Prefs::setInt("HideAds", 1);
         engine::Time::setTimeScale(1);
         std::string error;
         ASSERT_TRUE(engine::installBuildList(world, TWINFORM_SOURCE_CONTENT_DIR, error)) << error;

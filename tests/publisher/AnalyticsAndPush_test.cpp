@@ -118,6 +118,8 @@ protected:
 };
 
 TEST_F(Push, AMessageTheUserOpenedSendsOneEventPerValueAndOpensItsWebAndStoreLinks) {
+    // A phone keeps its store links (a desktop opens web pages for them: the store links' own test).
+    engine::Application::setPlatform(engine::RuntimePlatform::Android);
     const std::size_t before = PushService::handledCount();
     drop("m1.json", R"({"from": "campaigns", "opened": true, "data": {
         "link": "https://plomara.example/news", "store": "market://details?id=com.plomara.one",

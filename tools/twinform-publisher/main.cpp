@@ -4,12 +4,15 @@
 // The pass phrase comes from a file or the environment, never from the command line.
 
 #include <pthread.h>
+#include <unistd.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 #include <httplib.h>
 
 #include "PackBuilder.h"
+#include "PromotedApps.h"
 #include "StaticServer.h"
 #include "platform/version/Version.h"
 #include "publisher/sdk/PublisherSettingsFile.h"
@@ -31,7 +35,7 @@ constexpr int kUsage = 2;
 constexpr int kDefaultPort = 8470;
 
 const char kUsageText[] =
-    "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE]\n"
+    "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE] [--base-url URL]\n"
     "       twinform-publisher serve DIR [--port N]\n"
     "\n"
     "build   writes the content pack of the plain sources in SRC into OUT: every .xml and .txt file enciphered\n"
@@ -60,6 +64,7 @@ struct Options {
     std::optional<std::string> passFile;
     std::optional<std::string> settingsFile;
     std::optional<std::string> port;
+    std::optional<std::string> baseUrl;
     bool help = false;
     bool version = false;
 };
@@ -93,6 +98,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             error = value(o.settingsFile);
         } else if (is("--port")) {
             error = value(o.port);
+        } else if (is("--base-url")) {
+            error = value(o.baseUrl);
         } else if (arg.substr(0, 6) == "--pass") {
             // Named without its value: that would be the pass phrase.
             error = "unknown option " + std::string(arg.substr(0, arg.find('='))) +
@@ -135,16 +142,47 @@ std::optional<std::string> passPhrase(const Options& o, std::string& pass) {
     return std::nullopt;
 }
 
+constexpr std::string_view kDefaultBaseUrl = "http://127.0.0.1:8470/";
+
+bool isBaseUrl(const std::string& url) {
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    const bool plain = std::none_of(url.begin(), url.end(), [](unsigned char c) {
+        return c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '?' || c == '#';
+    });
+    return scheme && plain && url.size() > 8 && url.back() == '/';
+}
+
 int build(const Options& o) {
     if (o.operands.size() != 2) return usageError("build needs SRC and OUT");
     std::string pass;
     if (auto error = passPhrase(o, pass)) return usageError(*error);
-    const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass);
+    const std::string base = o.baseUrl.value_or(std::string(kDefaultBaseUrl));
+    if (!isBaseUrl(base)) return usageError("--base-url needs an http:// or https:// address ending in /, not \"" + base + "\"");
+    // The documents name the default base; a build for another host writes its own base in their place.
+    publishertool::Rewrite rewrite;
+    if (base != kDefaultBaseUrl) {
+        rewrite = [&base](const std::filesystem::path& name, std::string& text) {
+            const auto ext = name.extension().string();
+            if (ext != ".xml" && ext != ".txt" && ext != ".html" && ext != ".json") return;
+            for (std::size_t at = 0; (at = text.find(kDefaultBaseUrl, at)) != std::string::npos; at += base.size())
+                text.replace(at, kDefaultBaseUrl.size(), base);
+        };
+    }
+    const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass, rewrite);
+    if (report.refused) {
+        // Overlapping folders: nothing at all is written.
+        for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+        return kUsage;
+    }
+    const auto apps = publishertool::writePromotedApps(o.operands[0], o.operands[1]);
     for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
-    if (report.refused) return kUsage;
+    for (const auto& line : apps.errors) std::cerr << "twinform-publisher: " << line << "\n";
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
-              << report.unchanged << " unchanged\n";
-    return report.errors.empty() ? kOk : kFailed;
+              << report.unchanged << " unchanged";
+    if (apps.written + apps.unchanged > 0)
+        std::cout << "; promoted apps: " << apps.written << " written, " << apps.unchanged << " unchanged";
+    std::cout << "\n";
+    return report.errors.empty() && apps.errors.empty() ? kOk : kFailed;
 }
 
 int serve(const Options& o) {

@@ -611,6 +611,13 @@ Command parseCommand(Reader& r, std::string_view verb) {
         c.kind = CommandKind::Run;
         c.seconds = readSeconds(r, "the seconds to run");
         readDt(r, c, true);
+    } else if (verb == "wait") {
+        if (!r.keyword("web")) throw ScriptError("expected wait web [SECONDS]");
+        c.kind = CommandKind::WaitWeb;
+        if (!r.atEnd()) {
+            c.dt = readSeconds(r, "the frame step");
+            if (c.dt <= 0) throw ScriptError("the frame step of wait web must be above 0");
+        }
     } else if (verb == "timescale") {
         c.kind = CommandKind::TimeScale;
         c.seconds = readSeconds(r, "the time scale");

@@ -99,6 +99,7 @@ enum class CommandKind {
     Seed, Platform, Network, Installed, PrefsClear, PrefsSet, PrefsGet, Load, LoadIndex, LoadEmpty, New,
     Show, Hide, Step, Run, TimeScale, Tap, Press, Release, ButtonDown, ButtonUp, KeyDown, KeyUp, MouseDown,
     MouseUp, Trigger, Collide, Call, Get, Set, Keep, Mark, Expect, Log,
+    WaitWeb,  // wait web [STEP]: frames of STEP seconds until no web request is in flight
     Content,  // content DIR: use another content folder's build list (driver self-tests, content checks)
 };
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 constexpr const char* kPassPhraseKey = "cipherPassphrase";
 constexpr const char* kProbeKey = "connectivityProbeUrl";
+constexpr const char* kDetailsPageKey = "storeDetailsPage";
+constexpr const char* kSearchPageKey = "storeSearchPage";
 
 // Visible ASCII only: a stray space, line feed or non-ASCII character in the file is a typing mistake that
 // would otherwise make every document decipher to "" without a word.
@@ -24,9 +27,9 @@ bool isPassPhrase(const std::string& s) {
     return true;
 }
 
-// The pass phrase from the settings text, or none with the reason; the probe address too, when the file gives
-// one. Reasons never quote the file's content: it holds the secret.
-std::optional<std::string> passPhraseFrom(const std::string& text, std::string& reason, std::string& probe) {
+// The pass phrase from the settings text, or none with the reason; the addresses too, when the file gives
+// them. Reasons never quote the file's content: it holds the secret.
+std::optional<std::string> passPhraseFrom(const std::string& text, std::string& reason, PublisherSettings& out) {
     nlohmann::json settings;
     try {
         settings = nlohmann::json::parse(text, nullptr, true, true);
@@ -38,12 +41,16 @@ std::optional<std::string> passPhraseFrom(const std::string& text, std::string& 
         reason = "not a JSON object";
         return std::nullopt;
     }
-    if (const auto url = settings.find(kProbeKey); url != settings.end()) {
+    for (auto [key, into] : {std::pair{kProbeKey, &out.connectivityProbeUrl},
+                             std::pair{kDetailsPageKey, &out.storeDetailsPage},
+                             std::pair{kSearchPageKey, &out.storeSearchPage}}) {
+        const auto url = settings.find(key);
+        if (url == settings.end()) continue;
         if (!url->is_string()) {
-            reason = std::string("\"") + kProbeKey + "\" is not a text";
+            reason = std::string("\"") + key + "\" is not a text";
             return std::nullopt;
         }
-        probe = url->get<std::string>();
+        *into = url->get<std::string>();
     }
     const auto found = settings.find(kPassPhraseKey);
     if (found == settings.end() || !found->is_string()) {
@@ -80,11 +87,11 @@ bool readPublisherSettingsFile(const std::string& path, PublisherSettings& out, 
             reason = "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
             return false;
         }
-        std::string probe;
-        auto pass = passPhraseFrom(text, reason, probe);
+        PublisherSettings read;
+        auto pass = passPhraseFrom(text, reason, read);
         if (!pass) return false;
-        out.passPhrase = std::move(*pass);
-        out.connectivityProbeUrl = std::move(probe);
+        read.passPhrase = std::move(*pass);
+        out = std::move(read);
         return true;
     } catch (const std::exception&) {
         reason = "cannot be read";

@@ -16,6 +16,8 @@ public:
     explicit SystemLinkOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
     ~SystemLinkOpener() override { reapFinished(); }
     void open(const std::string& url) override;
+    // An allowed link and the opener program found on PATH.
+    bool canOpen(const std::string& url) const override;
 
     // Collects the openers that have ended; never waits for one still running.
     void reapFinished();

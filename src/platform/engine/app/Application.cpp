@@ -50,6 +50,7 @@ void Application::openURL(const std::string& url) {
     if (state().opener) state().opener->open(url);
 }
 void Application::setLinkOpener(LinkOpener* opener) { state().opener = opener; }
+bool Application::canOpenURL(const std::string& url) { return !state().opener || state().opener->canOpen(url); }
 const std::vector<std::string>& Application::openedLinks() { return state().opened; }
 void Application::clearOpenedLinks() { state().opened.clear(); }
 

@@ -20,9 +20,11 @@ std::vector<std::shared_ptr<LogSink>>& sinks() {
 void Log::normal(std::string_view line) { write(LogLevel::Normal, line); }
 void Log::error(std::string_view line) { write(LogLevel::Error, line); }
 
-void Log::write(LogLevel level, std::string_view line) {
+void Log::write(LogLevel level, std::string_view line) { write(level, line, LogOrigin::Game); }
+
+void Log::write(LogLevel level, std::string_view line, LogOrigin origin) {
     std::lock_guard lock(sinkMutex());
-    for (auto& s : sinks()) s->write(level, line);
+    for (auto& s : sinks()) s->writeFrom(origin, level, line);
 }
 
 void Log::addSink(std::shared_ptr<LogSink> sink) {
@@ -74,6 +76,11 @@ std::vector<std::string> CaptureSink::texts() const {
 void TerminalSink::write(LogLevel level, std::string_view line) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "", static_cast<int>(line.size()),
                  line.data());
+}
+
+void TerminalSink::writeFrom(LogOrigin origin, LogLevel level, std::string_view line) {
+    if (origin == LogOrigin::Layer && !verbose_) return;
+    write(level, line);
 }
 
 ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::addSink(sink_); }

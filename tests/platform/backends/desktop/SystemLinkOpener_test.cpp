@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,4 +82,18 @@ TEST(SystemLinkOpener, EveryOpenerIsCollectedOnceItEnds) {
     errno = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+// Whether a link can be opened at all: an allowed address and the opener program there (by path or on PATH).
+TEST(SystemLinkOpener, CanOpenNeedsAnAllowedLinkAndTheOpenerProgram) {
+    FakeOpener fake;
+    EXPECT_TRUE(SystemLinkOpener(fake.script.string()).canOpen("https://example.com/"));
+    EXPECT_FALSE(SystemLinkOpener(fake.script.string()).canOpen("file:///etc/passwd"));
+    EXPECT_FALSE(SystemLinkOpener("/nonexistent/opener").canOpen("https://example.com/"));
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", fake.dir.c_str(), 1);
+    EXPECT_TRUE(SystemLinkOpener("opener").canOpen("https://example.com/"));
+    EXPECT_FALSE(SystemLinkOpener("no-such-opener").canOpen("https://example.com/"));
+    ::setenv("PATH", saved.c_str(), 1);
 }
