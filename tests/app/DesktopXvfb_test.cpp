@@ -386,7 +386,7 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
                                     singleQuoted(std::string(TWINFORM_BIN_DIR) + "/twinform") +
                                     " --offline --data-dir " + singleQuoted((dir / "data").string()) +
                                     " --content-dir " + singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) +
-                                    " --window 1280x720 --fps-cap 30 --scene " + scene;
+                                    " --window 1280x720 --fps-cap 30 --verbose --scene " + scene;
         EXPECT_TRUE(game.start(command, out, false));
         testsupport::CommandResult found = x.xdotool("search --sync --onlyvisible --name '^Twinform$'");
         const std::string window = found.output.substr(0, found.output.find('\n'));
