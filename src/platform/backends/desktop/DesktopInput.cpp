@@ -131,7 +131,7 @@ void DesktopInput::pointerButton(bool down) {
 void DesktopInput::padButton(int button, bool down) {
     // A button pressed for the gamepad page is only that button; letting go still ends what it held.
     if (down && bindings_.padListening()) {
-        bindings_.padPressedWhileListening(button);
+        Input::pushPadButtonDown(button);
         return;
     }
     // With the cursor free, A is the pointer's tap (menus); a tap started so ends so, whatever the cursor does.
