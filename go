@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench
+# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench | ./go package
 set -euo pipefail
 
+# What the build, the game and the tests use. libsdl2-dev brings the OpenGL and EGL headers (libgl-dev,
+# libegl-dev); the font is found at run time; xdg-utils opens links; xvfb, xdotool and x11-utils (xprop) let the
+# tests play in a real X window; dpkg-dev (dpkg-shlibdeps) and file let cpack compute the package's Depends.
 PACKAGES=(cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl1-mesa-dev libegl1-mesa-dev libglm-dev
+  libsdl2-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
   libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xdotool)
+  fonts-dejavu-core xdg-utils xvfb xdotool x11-utils dpkg-dev file)
 
 ensure_packages() {
   local missing=()
@@ -27,6 +30,10 @@ ensure_packages() {
   # sudo drops the environment, so the frontend setting goes through env.
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
+
+# The programs and generated files that `cmake --install` (and so the package) takes.
+INSTALLED_TARGETS=(twinform twinform_sounds twinform-cipher twinform-publisher publisher-pack twinform-icon-set
+  twinform-manuals twinform-changelog)
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
@@ -69,6 +76,40 @@ only_prints() {
   return 1
 }
 
+# port_taken PORT: true when something already listens on 127.0.0.1:PORT.
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# free_port FIRST: FIRST when nothing listens there, else the next port after it that is free.
+free_port() {
+  local p=$1
+  while port_taken "$p"; do
+    p=$((p + 1))
+    [ "$p" -gt 65535 ] && return 1
+  done
+  echo "$p"
+}
+
+# publisher_on_port PORT: the local server's files and a content folder for the game whose publisher pack names
+# http://127.0.0.1:PORT/ (the shipped pack names port 8470); sets SERVER_DIR and CONTENT_ARGS.
+publisher_on_port() {
+  local port=$1 base="http://127.0.0.1:$1/" tool=build/release/bin/twinform-publisher
+  local settings=content/publisher/settings.json
+  SERVER_DIR=build/release/publisher-server
+  CONTENT_ARGS=()
+  [ "$port" = 8470 ] && return 0
+  SERVER_DIR=build/release/publisher-server-$port
+  local content=build/release/play-content-$port
+  "$tool" build content-src/server "$SERVER_DIR" --settings "$settings" --base-url "$base" >/dev/null
+  mkdir -p "$content"
+  "$tool" build content-src/publisher "$content/publisher" --settings "$settings" --base-url "$base" >/dev/null
+  local entry
+  for entry in content/*; do
+    [ "$(basename "$entry")" = publisher ] || ln -sfn "$PWD/$entry" "$content/"
+  done
+  sed "s#http://127.0.0.1:8470/#$base#g" "$settings" >"$content/publisher/settings.json"
+  CONTENT_ARGS=(--content-dir "$content")
+}
+
 main() {
   cd "$(dirname "${BASH_SOURCE[0]}")"
   cmd=${1:-play}
@@ -76,19 +117,22 @@ main() {
   case "$cmd" in
     play)
       ensure_packages
-      build release twinform twinform-cipher twinform-publisher publisher-pack
+      build release twinform twinform-cipher twinform-publisher publisher-pack twinform-icon-set
       play_arguments "$@"
       if only_prints "$@"; then
         exec build/release/bin/twinform "${PLAY_ARGS[@]}"
       fi
-      # The publisher's documents and icons come from a local server, so the game needs no outside network.
+      # The publisher's documents and icons come from a local server, so the game needs no outside network. When
+      # port 8470 is taken (another game running, say), the server and a content folder naming it take a free one.
+      port=$(free_port 8470)
+      publisher_on_port "$port"
       server_log=build/release/publisher-server.log
-      build/release/bin/twinform-publisher serve build/release/publisher-server --port 8470 >"$server_log" 2>&1 &
+      build/release/bin/twinform-publisher serve "$SERVER_DIR" --port "$port" >"$server_log" 2>&1 &
       server=$!
       trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
-      echo "Publisher server on http://127.0.0.1:8470/ (log: $server_log)"
+      echo "Publisher server on http://127.0.0.1:$port/ (log: $server_log)"
       status=0
-      build/release/bin/twinform "${PLAY_ARGS[@]}" || status=$?
+      build/release/bin/twinform "${CONTENT_ARGS[@]}" "${PLAY_ARGS[@]}" || status=$?
       exit "$status"
       ;;
     test)
@@ -105,8 +149,16 @@ main() {
       build/release/bin/twinform-bench --benchmark_out="$out" --benchmark_out_format=json "$@"
       echo "Benchmark results (JSON): $out"
       ;;
+    package)
+      ensure_packages
+      # Everything `cmake --install` installs, then the Debian package of it.
+      build release "${INSTALLED_TARGETS[@]}"
+      out=build/release/package
+      (cd build/release && cpack -G DEB -B package)
+      echo "Debian package: $(ls "$out"/twinform_*.deb)"
+      ;;
     *)
-      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...]" >&2
+      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...] | ./go package" >&2
       exit 2
       ;;
   esac

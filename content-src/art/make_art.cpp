@@ -1,4 +1,5 @@
-// Draws the publisher's pictures (splash, consent pages, disclaimer, promoted-app icons) into content-src/.
+// Draws the publisher's pictures (splash, consent pages, disclaimer) into content-src/; the promoted apps'
+// icons are drawn by twinform-publisher build from content-src/server/apps.json.
 // Run by hand when a picture should change; the build only copies the results into the pack.
 //
 //     g++ -std=c++20 -O2 -I/usr/include/stb content-src/art/make_art.cpp -o /tmp/make_art && /tmp/make_art content-src
@@ -95,13 +96,6 @@ Picture consentPage(bool ticked) {
     return p;
 }
 
-Picture icon(Rgb colour, const std::string& letter) {
-    Picture p(128, 128);
-    p.gradient(colour, {colour.r * 0.5f, colour.g * 0.5f, colour.b * 0.5f});
-    p.centred(34, letter, 9, kInk);
-    return p;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,9 +121,6 @@ int main(int argc, char** argv) {
     disclaimer.centred(56, "Any resemblance to real persons is coincidental.", 3, kDim);
     ok &= png(root + "/publisher/Disclaimer.png", disclaimer);
 
-    ok &= png(root + "/server/icons/com.plomara.skyraiders.png", icon({0.85f, 0.35f, 0.20f}, "S"));
-    ok &= png(root + "/server/icons/com.plomara.zombiecity.png", icon({0.30f, 0.60f, 0.30f}, "Z"));
-    ok &= png(root + "/server/icons/com.plomara.tankstorm.png", icon({0.55f, 0.40f, 0.75f}, "T"));
     if (!ok) std::fprintf(stderr, "make_art: a picture could not be written\n");
     return ok ? 0 : 1;
 }

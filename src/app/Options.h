@@ -16,6 +16,7 @@ struct Options {
     bool listTypes = false;
     bool headless = false;
     bool offline = false;
+    bool verbose = false;  // the terminal also shows the publisher layer's own diagnostic lines
     std::string dataDir;  // empty: the XDG folders (or TWINFORM_DATA_DIR)
     std::string contentDir;
     std::optional<std::uint64_t> seed;

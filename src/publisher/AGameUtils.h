@@ -21,6 +21,10 @@ public:
     static inline std::string MORE_APPS_DN;  // the publisher's developer name, from the configuration documents
     // Where the start-up connectivity probe goes ("connectivityProbeUrl" in the settings file); "" for none.
     static inline std::string ConnectivityProbeURL;
+    // The web pages a desktop opens for store links ("storeDetailsPage" with {id}, "storeSearchPage" with {pub});
+    // "" for none: the market:// link is then handed on as it is.
+    static inline std::string StoreDetailsPage;
+    static inline std::string StoreSearchPage;
 
     static constexpr std::size_t kPassPhraseLength = 16;
 
@@ -32,6 +36,8 @@ public:
     struct Settings {
         std::string passPhrase;
         std::string connectivityProbeUrl;
+        std::string storeDetailsPage;
+        std::string storeSearchPage;
     };
     // False with the reason (never quoting the file) when the file cannot be read or is malformed.
     static bool readSettingsFile(const std::string& path, Settings& out, std::string& reason);

@@ -3,8 +3,10 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/scenes/SceneManager.h"
+#include "publisher/AdConsent.h"
 #include "publisher/ContentFiles.h"
 #include "publisher/PlomaraAds.h"
 
@@ -44,12 +46,14 @@ void AdsConsentFirstController::On_Untickbutton() { setActive(consenttad_tickpan
 void AdsConsentFirstController::On_consentokbutton() {
     setActive(UserSplash, true);
     setActive(consentad_untickpanel, false);
+    // What the player ticked is what is stored; "ConsentAd" 1 only says the screen was answered.
+    const bool ticked = consenttad_tickpanel && consenttad_tickpanel->activeSelf();
     setActive(consenttad_tickpanel, false);
-    engine::Prefs::setInt(kConsentKey, 1);
+    AdConsent::answer(ticked);
     startRoutine(goToMainMenu());
 }
 
-void AdsConsentFirstController::On_withdraw() { engine::Prefs::setInt(kConsentKey, 0); }
+void AdsConsentFirstController::On_withdraw() { AdConsent::withdraw(); }
 
 void AdsConsentFirstController::On_consentokMainbutton() { engine::Prefs::setInt(kConsentKey, 1); }
 
@@ -60,7 +64,7 @@ engine::Routine AdsConsentFirstController::goToMainMenu() {
     try {
         PlomaraAds::Required().ShowSmartBanner(0);
     } catch (...) {
-        engine::Log::normal("Pre Splash Screen Fail ShowBigBannerTopLeft");
+        PlomaraAdSdk::LayerLog::normal("Pre Splash Screen Fail ShowBigBannerTopLeft");
     }
     co_await engine::waitSeconds(kSplashSeconds);
     engine::SceneManager::loadScene(kNextScene);

@@ -6,6 +6,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/ui/Text.h"
@@ -28,7 +29,7 @@ void Brevantlocal::awake() {
         filePath = engine::Application::contentPath() + "/" + engine::Prefs::getString("GameId") + "UserDetails.xml";
         xmltype = XML::Local;
     } catch (...) {
-        engine::Log::error("XML Not Loaded");
+        PlomaraAdSdk::LayerLog::error("XML Not Loaded");
     }
 }
 
@@ -56,13 +57,13 @@ void Brevantlocal::readLocalDocument() {
     try {
         const auto text = ContentFiles::readEncipheredNow(filePath);
         if (!text) {
-            engine::Log::error("Ads Not Initialized");
+            PlomaraAdSdk::LayerLog::error("Ads Not Initialized");
             return;
         }
         result = *text;
-        if (BrevantAds::temp_parsingxml(result) == ApplyOutcome::Failed) engine::Log::error("Ads Not Initialized");
+        if (BrevantAds::temp_parsingxml(result) == ApplyOutcome::Failed) PlomaraAdSdk::LayerLog::error("Ads Not Initialized");
     } catch (...) {
-        engine::Log::error("Ads Not Initialized");
+        PlomaraAdSdk::LayerLog::error("Ads Not Initialized");
     }
 }
 
@@ -70,7 +71,8 @@ engine::Routine Brevantlocal::readLocalDocumentByRequest() {
     auto request = engine::WebRequest::get(ContentFiles::fileUrl(filePath));
     co_await engine::waitFor(request);
     if (!request->error().empty()) {
-        engine::Log::normal("filenotfound");
+        PlomaraAdSdk::LayerLog::requestFailed(request->url(), request->error());
+        PlomaraAdSdk::LayerLog::normal("filenotfound");
         co_return;
     }
     result = AGameUtils::decipher(request->text());
@@ -94,19 +96,19 @@ void Brevantlocal::update() {
                 thirdcheck = false;
                 startFetch();
             }
-            engine::Log::error("BrevantAds.isadIDS_loadcounter   " + std::to_string(BrevantAds::isadIDS_loadcounter));
+            PlomaraAdSdk::LayerLog::error("BrevantAds.isadIDS_loadcounter   " + std::to_string(BrevantAds::isadIDS_loadcounter));
             if (BrevantAds::isadIDS_loadcounter == 1 && secondcheck) {
                 onetimecall = false;
                 secondcheck = false;
-                engine::Log::error("LoadAdIcon BrevantAds.isadIDS_loadcounter  loadstart_upads " +
+                PlomaraAdSdk::LayerLog::error("LoadAdIcon BrevantAds.isadIDS_loadcounter  loadstart_upads " +
                                    std::to_string(BrevantAds::isadIDS_loadcounter));
                 startPrefetch();
             } else if (BrevantAds::isadIDS_loadcounter == 2 && secondcheck) {
                 onetimecall = false;
                 secondcheck = false;
-                engine::Log::error("LoadAdIcon Call loadAddsicon ");
+                PlomaraAdSdk::LayerLog::error("LoadAdIcon Call loadAddsicon ");
                 startPrefetch();
-                engine::Log::error("BrevantAds.isadIDS_loadcounter 2 loadstart_upads " +
+                PlomaraAdSdk::LayerLog::error("BrevantAds.isadIDS_loadcounter 2 loadstart_upads " +
                                    std::to_string(BrevantAds::isadIDS_loadcounter));
             }
             break;
@@ -140,18 +142,18 @@ void Brevantlocal::startPrefetch() {
 
 void Brevantlocal::NetworkCallSuccess(std::string data) {
     try {
-        engine::Log::error("NetworkCallSuccess");
-        if (BrevantAds::init(std::move(data)) == ApplyOutcome::Failed) engine::Log::error("Ads Not Initialized");
+        PlomaraAdSdk::LayerLog::error("NetworkCallSuccess");
+        if (BrevantAds::init(std::move(data)) == ApplyOutcome::Failed) PlomaraAdSdk::LayerLog::error("Ads Not Initialized");
     } catch (...) {
-        engine::Log::error("Ads Not Initialized");
+        PlomaraAdSdk::LayerLog::error("Ads Not Initialized");
     }
 }
 
 void Brevantlocal::NetworkCallFailure(std::string) {
     try {
-        if (BrevantAds::init(std::nullopt) == ApplyOutcome::Failed) engine::Log::error("Ads Not Initialized");
+        if (BrevantAds::init(std::nullopt) == ApplyOutcome::Failed) PlomaraAdSdk::LayerLog::error("Ads Not Initialized");
     } catch (...) {
-        engine::Log::error("Ads Not Initialized");
+        PlomaraAdSdk::LayerLog::error("Ads Not Initialized");
     }
 }
 
@@ -173,7 +175,8 @@ engine::Routine Brevantlocal::readLoadingWords() {
             from = lf + 1;
         }
     } else {
-        engine::Log::normal("filenotfound" + request->error());
+        PlomaraAdSdk::LayerLog::requestFailed(loadtextPath, request->error());
+        PlomaraAdSdk::LayerLog::normal("filenotfound" + request->error());
     }
     invokeRepeating("loadstrings", 1.0f, 2.0f);
 }
@@ -199,11 +202,12 @@ engine::Routine Brevantlocal::probeConnection() {
     }
     auto request = engine::WebRequest::get(address);
     co_await engine::waitFor(request);
+    if (!request->error().empty()) PlomaraAdSdk::LayerLog::requestFailed(address, request->error());
     connectionChecked(request->error().empty());
 }
 
 void Brevantlocal::connectionChecked(bool connected) {
-    engine::Log::normal(std::string("NET (((((((((((((((((((((((((    = ") + (connected ? "True" : "False"));
+    PlomaraAdSdk::LayerLog::normal(std::string("NET (((((((((((((((((((((((((    = ") + (connected ? "True" : "False"));
     NetConnected = connected;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/core/Asset.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
@@ -32,8 +33,8 @@ std::string ContentFiles::fileUrl(const std::string& path) {
 }
 
 engine::Texture* ContentFiles::textureFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,
-                                           std::string* error) {
-    auto image = engine::Image::decode(bytes, error);
+                                           std::string* error, std::int64_t maxPixels) {
+    auto image = engine::Image::decode(bytes, error, maxPixels);
     if (!image) return nullptr;
     auto* texture = engine::Assets::create<engine::Texture>(name);
     texture->setImage(std::move(*image));
@@ -67,14 +68,15 @@ engine::Routine ImageShow::run(std::shared_ptr<ImageShow>) {
     auto request = engine::WebRequest::get(webAddress);
     co_await engine::waitFor(request);
     if (!request->error().empty()) {
-        engine::Log::normal("filenotfound" + request->error());
+        PlomaraAdSdk::LayerLog::requestFailed(webAddress, request->error());
+        PlomaraAdSdk::LayerLog::normal("filenotfound" + request->error());
         co_return;
     }
     std::string why;
     engine::Texture* texture =
         ContentFiles::textureFrom(request->bytes(), webAddress.substr(webAddress.rfind('/') + 1), &why);
     if (!texture) {
-        engine::Log::normal("filenotfound" + why);
+        PlomaraAdSdk::LayerLog::normal("filenotfound" + why);
         co_return;
     }
     engine::Sprite* sprite = nullptr;
@@ -115,7 +117,8 @@ engine::Routine ContentFiles::readEnciphered(std::string platformAddress, std::f
         auto request = engine::WebRequest::get(platformAddress);
         co_await engine::waitFor(request);
         if (!request->error().empty()) {
-            engine::Log::normal("filenotfound");
+            PlomaraAdSdk::LayerLog::requestFailed(platformAddress, request->error());
+            PlomaraAdSdk::LayerLog::normal("filenotfound");
             co_return;
         }
         read(AGameUtils::decipher(request->text()));

@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/services/analytics/Analytics.h"
 
@@ -20,9 +21,9 @@ void guarded(F&& send) {
     try {
         send();
     } catch (const std::exception& e) {
-        engine::Log::normal(std::string("Analytics: Error in Analytics: ") + e.what());
+        PlomaraAdSdk::LayerLog::normal(std::string("Analytics: Error in Analytics: ") + e.what());
     } catch (...) {
-        engine::Log::normal("Analytics: Error in Analytics: unknown error");
+        PlomaraAdSdk::LayerLog::normal("Analytics: Error in Analytics: unknown error");
     }
 }
 
@@ -32,7 +33,7 @@ void send(const std::string& name) { services::Analytics::logEvent(name); }
 
 void CustomAnalytics::logLevelStarted(std::string level, std::string levelNo) {
     guarded([&] {
-        engine::Log::normal("level  " + level);
+        PlomaraAdSdk::LayerLog::normal("level  " + level);
         send(level + "_" + levelNo);
     });
 }
@@ -41,7 +42,7 @@ void CustomAnalytics::logLevelStarted(std::string, std::string level, std::strin
     guarded([&] {
         const std::string l = underscored(level);
         send("level_started_" + l + "_" + levelNo);
-        engine::Log::normal("Analytics: level_started" + l + "_" + levelNo);
+        PlomaraAdSdk::LayerLog::normal("Analytics: level_started" + l + "_" + levelNo);
     });
 }
 
@@ -49,7 +50,7 @@ void CustomAnalytics::logLevelFailed(std::string level, std::string levelNo) {
     guarded([&] {
         const std::string name = "level_failed_" + underscored(level) + "_" + levelNo;
         send(name);
-        engine::Log::normal("Analytics: " + name);
+        PlomaraAdSdk::LayerLog::normal("Analytics: " + name);
     });
 }
 
@@ -58,8 +59,8 @@ void CustomAnalytics::logLevelFailed(std::string world, std::string level, std::
         const std::string l = underscored(level);
         const std::string name = "level_failed_" + l + "_" + levelNo;
         send(name);
-        engine::Log::normal("Analytics: " + name);
-        engine::Log::normal("Analytics: logLevelFailed:" + world + ":" + l + ":" + levelNo);
+        PlomaraAdSdk::LayerLog::normal("Analytics: " + name);
+        PlomaraAdSdk::LayerLog::normal("Analytics: logLevelFailed:" + world + ":" + l + ":" + levelNo);
     });
 }
 
@@ -67,7 +68,7 @@ void CustomAnalytics::logLevelCompleted(std::string level, std::string levelNo) 
     guarded([&] {
         const std::string name = "level_completed_" + underscored(level) + "_" + levelNo;
         send(name);
-        engine::Log::normal("Analytics: " + name);
+        PlomaraAdSdk::LayerLog::normal("Analytics: " + name);
     });
 }
 
@@ -77,9 +78,9 @@ void CustomAnalytics::logLevelCompleted(std::string, std::string level, std::str
 
 void CustomAnalytics::logNotificationOpened(std::string level) {
     guarded([&] {
-        engine::Log::normal("level  " + level);
+        PlomaraAdSdk::LayerLog::normal("level  " + level);
         send("Open_" + level);
-        engine::Log::normal("Analytics: Open_" + level);
+        PlomaraAdSdk::LayerLog::normal("Analytics: Open_" + level);
     });
 }
 
@@ -87,7 +88,7 @@ void CustomAnalytics::logDesignEvent(std::string eventName) {
     guarded([&] {
         const std::string name = underscored(eventName);
         send(name);
-        engine::Log::normal("Analytics: " + name);
+        PlomaraAdSdk::LayerLog::normal("Analytics: " + name);
     });
 }
 

@@ -2,10 +2,11 @@
 
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 
 void GameId::awake() {
-    engine::Log::normal(gameid);
+    PlomaraAdSdk::LayerLog::normal(gameid);
     engine::Prefs::setString("GameId", gameid);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/web/WebRequest.h"
 #include "publisher/IconCache.h"
@@ -19,21 +20,13 @@ void LoadAdIcon::awake() { engine::dontDestroyOnLoad(gameObject()); }
 
 void LoadAdIcon::loadAddsicon() {
     try {
-        if (engine::Application::isAndroid()) {
-            if (BrevantAds::arlist.empty() || iterateicon >= static_cast<int>(BrevantAds::arlist.size())) return;
-            url = BrevantAds::arlist.at(static_cast<std::size_t>(iterateicon));
-            tempaddpackage = BrevantAds::GetProductName(url).value_or("");
-        } else {
-            if (BrevantAds::arrpackages.empty() || iterateicon >= static_cast<int>(BrevantAds::arrpackages.size()))
-                return;
-            const auto& slot = BrevantAds::arrpackages.at(static_cast<std::size_t>(iterateicon));
-            if (!slot) throw std::runtime_error("no icon address in slot " + std::to_string(iterateicon));
-            url = *slot;
-            tempaddpackage = BrevantAds::GetProductName(url).value_or("");
-        }
+        // The candidate list is built on every platform (see BrevantAds::getIDs).
+        if (BrevantAds::arlist.empty() || iterateicon >= static_cast<int>(BrevantAds::arlist.size())) return;
+        url = BrevantAds::arlist.at(static_cast<std::size_t>(iterateicon));
+        tempaddpackage = BrevantAds::GetProductName(url).value_or("");
         startRoutine("Temp_atbackend_GetAddPackage");
     } catch (...) {
-        engine::Log::error("LoadAdIcon Not Loaded");
+        PlomaraAdSdk::LayerLog::error("LoadAdIcon Not Loaded");
     }
 }
 
@@ -52,26 +45,32 @@ engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
         co_return;
     }
     if (IconCache::exists(*path)) {
-        engine::Log::error("LoadAdIcon   iterateicon    " + std::to_string(iterateicon) + "tempaddpackage   " +
+        PlomaraAdSdk::LayerLog::error("LoadAdIcon   iterateicon    " + std::to_string(iterateicon) + "tempaddpackage   " +
                            tempaddpackage);
         co_await engine::nextFrame();
         next();
         co_return;
     }
-    std::string error(PlomaraAdSdk::kRefusedAddress);
-    std::shared_ptr<engine::WebRequest> request;
-    if (PlomaraAdSdk::isWebAddress(url)) {
-        request = engine::WebRequest::get(url);
-        co_await engine::waitFor(request);
-        error = request->error();
-    } else {
+    // An address no request can be made for says nothing about the network: skip it, go on with the rest.
+    if (!IconCache::isRequestable(url)) {
+        IconCache::logRefused(url);
         co_await engine::nextFrame();
-    }
-    if (!error.empty()) {
-        engine::Log::normal("Internet not connected-- couldnot find icon");
+        next();
         co_return;
     }
-    IconCache::write(*path, request->bytes());
+    auto request = engine::WebRequest::get(url);
+    co_await engine::waitFor(request);
+    if (!request->error().empty()) {
+        PlomaraAdSdk::LayerLog::requestFailed(url, request->error());
+        PlomaraAdSdk::LayerLog::normal("Internet not connected-- couldnot find icon");
+        co_return;
+    }
+    // Only an icon that decodes goes into the cache: a cache file is never checked again.
+    std::string why;
+    if (IconCache::decodes(request->bytes(), &why))
+        IconCache::write(*path, request->bytes());
+    else
+        engine::Log::error("Icon not cached: the answer from " + url + " is not an icon (" + why + ")");
     next();
 }
 

@@ -6,8 +6,13 @@
 #include "publisher/PlomaraAds.h"
 
 void LoadingAd::onEnable() { PlomaraAds::Required().ShowSmartBanner(sceneIndex); }
-void LoadingAd::onDisable() { PlomaraAds::Required().HideBanner(); }
-void LoadingAd::onDestroy() { PlomaraAds::Required().HideBanner(); }
+// When the scene goes, its facade may go first; the banner, a placeholder in the same scene, goes with it.
+void LoadingAd::onDisable() {
+    if (PlomaraAds* ads = PlomaraAds::Instance()) ads->HideBanner();
+}
+void LoadingAd::onDestroy() {
+    if (PlomaraAds* ads = PlomaraAds::Instance()) ads->HideBanner();
+}
 
 void LoadingAd::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);

@@ -8,6 +8,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshFilter.h"
@@ -20,19 +21,23 @@
 #include "platform/engine/web/WebRequest.h"
 #include "publisher/ContentFiles.h"
 #include "publisher/IconCache.h"
+#include "publisher/IconRetries.h"
 #include "publisher/sdk/BrevantAds.h"
 #include "publisher/sdk/WebAddress.h"
+#include "publisher/StoreLinks.h"
 
 using PlomaraAdSdk::BrevantAds;
 using publisher::ContentFiles;
 using publisher::IconCache;
+using publisher::IconRetries;
 
 namespace {
 
 constexpr const char* kSpriteShader = "Sprites/Default";
 const std::string kStorePrefix = "market://details?id=";
 
-bool noCandidates() { return engine::Application::isAndroid() && BrevantAds::arlist.empty(); }
+// The candidate list is built on every platform (see BrevantAds::getIDs).
+bool noCandidates() { return BrevantAds::arlist.empty(); }
 
 }  // namespace
 
@@ -78,28 +83,21 @@ void MiniADdIcon_script::onEnable() {
 }
 
 std::string MiniADdIcon_script::drawAddress() const {
-    if (engine::Application::isAndroid()) {
-        const auto& list = BrevantAds::arlist;
-        if (list.empty()) return "";
-        return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
-    }
-    return BrevantAds::getaddsurlpackage().value_or("");
+    const auto& list = BrevantAds::arlist;
+    if (list.empty()) return "";
+    return list[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(list.size())))];
 }
 
 void MiniADdIcon_script::onGUI() {
     if (!checkurl) {
         if (tempurl.empty()) {
-            if (engine::Application::isAndroid()) {
-                engine::Log::normal("Count-" + std::to_string(BrevantAds::arlist.size()));
-                if (!BrevantAds::arlist.empty()) {
-                    tempurl = drawAddress();
-                    if (switchadicon) {
-                        startRoutine(CallManageRoutine(2.0f));
-                        startRoutine(CallswitchRoutine(4.0f));
-                    }
+            PlomaraAdSdk::LayerLog::normal("Count-" + std::to_string(BrevantAds::arlist.size()));
+            if (!BrevantAds::arlist.empty()) {
+                tempurl = drawAddress();
+                if (switchadicon) {
+                    startRoutine(CallManageRoutine(2.0f));
+                    startRoutine(CallswitchRoutine(4.0f));
                 }
-            } else {
-                tempurl = BrevantAds::getaddsurlpackage().value_or("");
             }
         } else {
             url = tempurl;
@@ -135,7 +133,8 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
     }
     engine::Texture* texture = nullptr;
     if (IconCache::exists(*path))
-        if (auto bytes = IconCache::read(*path)) texture = ContentFiles::textureFrom(*bytes, tempaddpackage);
+        if (auto bytes = IconCache::read(*path))
+            texture = ContentFiles::textureFrom(*bytes, tempaddpackage, nullptr, IconCache::kMaxIconPixels);
     if (!texture) {
         std::string error(PlomaraAdSdk::kRefusedAddress);
         std::shared_ptr<engine::WebRequest> request;
@@ -143,8 +142,9 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
             request = engine::WebRequest::get(url);
             co_await engine::waitFor(request);
             error = request->error();
+            if (!error.empty()) PlomaraAdSdk::LayerLog::requestFailed(url, error);
             if (error.empty()) {
-                texture = ContentFiles::textureFrom(request->bytes(), tempaddpackage, &error);
+                texture = ContentFiles::textureFrom(request->bytes(), tempaddpackage, &error, IconCache::kMaxIconPixels);
                 // Only an icon that decodes goes into the cache: a cache file is never checked again.
                 if (texture) IconCache::write(*path, request->bytes());
             }
@@ -152,7 +152,7 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
             co_await engine::nextFrame();
         }
         if (!texture) {
-            engine::Log::normal("this run");
+            PlomaraAdSdk::LayerLog::normal("this run");
             gameObject()->setActive(false);
             co_return;
         }
@@ -201,7 +201,7 @@ void MiniADdIcon_script::showIcon(engine::Texture* texture) {
     }
 }
 
-void MiniADdIcon_script::OnMiniaddicon() { engine::Application::openURL(miniicon_url); }
+void MiniADdIcon_script::OnMiniaddicon() { publisher::StoreLinks::open(miniicon_url); }
 
 void MiniADdIcon_script::OnCrossbtn() {
     if (!gameObject()->activeInHierarchy()) return;
@@ -244,18 +244,24 @@ engine::Routine MiniADdIcon_script::temporaryload_icon() {
     }
     engine::Texture* texture = nullptr;
     if (IconCache::exists(*path))
-        if (auto bytes = IconCache::read(*path)) texture = ContentFiles::textureFrom(*bytes, switchtempaddpackage);
+        if (auto bytes = IconCache::read(*path))
+            texture = ContentFiles::textureFrom(*bytes, switchtempaddpackage, nullptr, IconCache::kMaxIconPixels);
     if (!texture) {
         std::shared_ptr<engine::WebRequest> request;
-        if (PlomaraAdSdk::isWebAddress(switchurl)) request = engine::WebRequest::get(switchurl);
+        if (PlomaraAdSdk::isWebAddress(switchurl) && IconRetries::mayRequest(switchtempaddpackage))
+            request = engine::WebRequest::get(switchurl);
         // Answers come in a later frame at the earliest, so a failure's new draw never nests in this one.
         co_await engine::nextFrame();
         if (request) co_await engine::waitFor(request);
+        if (request && !request->error().empty()) PlomaraAdSdk::LayerLog::requestFailed(switchurl, request->error());
         if (request && request->error().empty()) {
-            texture = ContentFiles::textureFrom(request->bytes(), switchtempaddpackage);
+            texture = ContentFiles::textureFrom(request->bytes(), switchtempaddpackage, nullptr,
+                                                IconCache::kMaxIconPixels);
             if (texture) IconCache::write(*path, request->bytes());
         }
         if (!texture) {
+            // A failing icon is drawn again only after a growing wait, and fetched a few times a run at most.
+            co_await engine::waitRealSeconds(static_cast<float>(IconRetries::failed(switchtempaddpackage)));
             ManageswitchController();
             co_return;
         }
@@ -309,13 +315,8 @@ void MiniADdIcon_script::rearrangethings() {
     miniicon_url = kStorePrefix + tempaddpackage;
     isNicon = false;
     int listed = 0;
-    if (engine::Application::isAndroid()) {
-        for (const auto& address : BrevantAds::arlist)
-            if (address.find(switchtempaddpackage) != std::string::npos) ++listed;
-    } else {
-        for (const auto& slot : BrevantAds::arrpackages)
-            if (slot && slot->find(switchtempaddpackage) != std::string::npos) ++listed;
-    }
+    for (const auto& address : BrevantAds::arlist)
+        if (address.find(switchtempaddpackage) != std::string::npos) ++listed;
     startRoutine(CallswitchRoutine(2.0f * static_cast<float>(listed)));
     ManageswitchController();
 }

@@ -11,7 +11,11 @@ void PanelAds::onEnable() {
     ads.ShowInterstitial(PanelAdsIndex);
 }
 
-void PanelAds::onDisable() { PlomaraAds::Required().ShowSmartBanner(SmartBannerIndex); }
+void PanelAds::onDisable() {
+    // A panel that closes with its scene puts no banner back into the scene that replaces it.
+    if (isDestroyed()) return;
+    PlomaraAds::Required().ShowSmartBanner(SmartBannerIndex);
+}
 
 void PanelAds::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);

@@ -3,6 +3,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/world/World.h"
 
@@ -26,7 +27,7 @@ void PlayerPrefManager::awake() {
     }
 }
 
-void PlayerPrefManager::start() { engine::Log::normal("initialized PlayerPrefManager"); }
+void PlayerPrefManager::start() { PlomaraAdSdk::LayerLog::normal("initialized PlayerPrefManager"); }
 
 void PlayerPrefManager::SetGameCoins(int coins) { add("Coins", coins); }
 void PlayerPrefManager::SetGameDiamonds(int diamond) { add("Diamonds", diamond); }

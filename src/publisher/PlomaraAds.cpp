@@ -4,9 +4,12 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/world/World.h"
 #include "platform/services/ads/AdMediation.h"
 #include "publisher/AGameUtils.h"
+#include "publisher/AdConsent.h"
+#include "publisher/StoreLinks.h"
 
 using services::AdMediation;
 
@@ -29,70 +32,76 @@ void PlomaraAds::awake() {
         _instance = this;
     } else if (_instance.get() != this) {
         engine::destroy(gameObject());
+        return;
     }
+    // Every scene has its own facade, so its start-up runs as it is created, before the scene's ad components
+    // ask for their banners (the facade's execution order puts it first): on its first frame, its HideBanner
+    // would take down each banner the scene had just put up.
+    startUp();
 }
 
-void PlomaraAds::start() {
-    // A newcomer that gave way to the instance is on its way out.
-    if (_instance.get() != this) return;
-    engine::Log::normal("Ad mediation initialised");
+void PlomaraAds::startUp() {
+    // The player's stored choice, not the scene's value: it is what the player agreed to.
+    userConsent = AdConsent::personalised();
+    AdConsent::applyToAnalytics();
+    PlomaraAdSdk::LayerLog::normal("Ad mediation initialised");
     AdMediation::initialize(userConsent);
     HideBanner();
 }
 
 void PlomaraAds::HideBanner() {
-    engine::Log::normal("HideBanner");
+    PlomaraAdSdk::LayerLog::normal("HideBanner");
     AdMediation::hideBanner();
 }
 
 void PlomaraAds::ShowSmartBanner(int Scene_Index) {
     AdMediation::hideBanner();
-    engine::Log::normal("ShowSmartBanner");
+    PlomaraAdSdk::LayerLog::normal("ShowSmartBanner");
     AdMediation::showBanner(Scene_Index);
 }
 
 void PlomaraAds::ShowInterstitial(int Scene_Index) {
-    engine::Log::normal("ShowInterstitial");
+    PlomaraAdSdk::LayerLog::normal("ShowInterstitial");
     AdMediation::showInterstitial(Scene_Index);
 }
 
 void PlomaraAds::ShowNativeAd(engine::GameObject* nativePanel, int Scene_Index) {
-    engine::Log::normal("ShowNativeAd");
+    PlomaraAdSdk::LayerLog::normal("ShowNativeAd");
     AdMediation::showNativeAd(nativePanel, Scene_Index);
 }
 
 void PlomaraAds::HideNativeAd(int Scene_Index) {
-    engine::Log::normal("HideNativeAd");
+    PlomaraAdSdk::LayerLog::normal("HideNativeAd");
     AdMediation::hideNativeAd(Scene_Index);
 }
 
 void PlomaraAds::ShowAdIcon(engine::GameObject* adIcon, int Scene_Index) {
-    engine::Log::normal("ShowAdIcon");
+    PlomaraAdSdk::LayerLog::normal("ShowAdIcon");
     AdMediation::showAdIcon(adIcon, Scene_Index);
 }
 
 void PlomaraAds::HideAdIcon(engine::GameObject* adIcon, int Scene_Index) {
-    engine::Log::normal("HideAdIcon");
+    PlomaraAdSdk::LayerLog::normal("HideAdIcon");
     AdMediation::hideAdIcon(adIcon, Scene_Index);
 }
 
 void PlomaraAds::MoreAppsShowAdIcon(engine::GameObject* adIcon, int Scene_Index) {
-    engine::Log::normal("MoreAppsShowAdIcon");
+    PlomaraAdSdk::LayerLog::normal("MoreAppsShowAdIcon");
     AdMediation::showAdIcon(adIcon, Scene_Index);
 }
 
 void PlomaraAds::MoreAppsHideAdIcon(engine::GameObject* adIcon, int Scene_Index) {
-    engine::Log::normal("MoreAppsHideAdIcon");
+    PlomaraAdSdk::LayerLog::normal("MoreAppsHideAdIcon");
     AdMediation::hideAdIcon(adIcon, Scene_Index);
 }
 
 void PlomaraAds::ShowRewardedVideo(int Scene_Index) {
-    engine::Log::normal("ShowRewardedVideo");
+    PlomaraAdSdk::LayerLog::normal("ShowRewardedVideo");
     AdMediation::showRewardedVideo(Scene_Index);
 }
 
 void PlomaraAds::LoadRewardedVideo(int Scene_Index) {
-    engine::Log::normal("LoadRewardedVideo");
+    PlomaraAdSdk::LayerLog::normal("LoadRewardedVideo");
     AdMediation::loadRewardedVideo(Scene_Index);
 }
 
@@ -101,13 +110,13 @@ bool PlomaraAds::IsRewardedVideoAvailable(int Scene_Index) { return AdMediation:
 bool PlomaraAds::IsHideAds() { return AdMediation::isHideAds(); }
 
 void PlomaraAds::RateUs() {
-    engine::Application::openURL(AdMediation::rateUsLink(AGameUtils::PACKAGE_NAME));
-    engine::Log::normal("RateUs");
+    publisher::StoreLinks::open(AdMediation::rateUsLink(AGameUtils::PACKAGE_NAME));
+    PlomaraAdSdk::LayerLog::normal("RateUs");
 }
 
 void PlomaraAds::MoreApps() {
-    engine::Log::normal("MoreApps");
-    engine::Application::openURL(AdMediation::moreAppsLink(AGameUtils::MORE_APPS_DN));
+    PlomaraAdSdk::LayerLog::normal("MoreApps");
+    publisher::StoreLinks::open(AdMediation::moreAppsLink(AGameUtils::MORE_APPS_DN));
 }
 
 void PlomaraAds::visitFields(engine::FieldVisitor& v) {
@@ -122,6 +131,7 @@ PlomaraAds* instanceValue() { return PlomaraAds::Instance(); }
 }  // namespace
 
 TF_COMPONENT(PlomaraAds, [](auto& c) {
+    c.executionOrder(PlomaraAds::kExecutionOrder);
     c.method("HideBanner", &PlomaraAds::HideBanner);
     c.method("ShowSmartBanner", &PlomaraAds::ShowSmartBanner);
     c.method("ShowInterstitial", &PlomaraAds::ShowInterstitial);

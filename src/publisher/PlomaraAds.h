@@ -15,8 +15,10 @@ public:
     // The instance, or MissingReferenceError for the callers that need one in their scene.
     static PlomaraAds& Required();
 
+    // Before every other component of its scene: it starts up as it is created.
+    static constexpr int kExecutionOrder = -1000;
+
     void awake() override;
-    void start() override;
 
     void HideBanner();
     void ShowSmartBanner(int Scene_Index);
@@ -40,5 +42,8 @@ public:
     static void resetForTests();
 
 private:
+    // Initialises the mediation service with the player's consent, then hides the banner.
+    void startUp();
+
     static inline engine::Ref<PlomaraAds> _instance;
 };

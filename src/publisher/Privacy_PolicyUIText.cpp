@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "publisher/ContentFiles.h"
@@ -36,7 +37,7 @@ void Privacy_PolicyUIText::fill() {
         if (text) text->text = result;
 }
 
-void Privacy_PolicyUIText::PrivacyEnd() { engine::Log::normal("PrivacyEnd"); }
+void Privacy_PolicyUIText::PrivacyEnd() { PlomaraAdSdk::LayerLog::normal("PrivacyEnd"); }
 
 void Privacy_PolicyUIText::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);

@@ -7,7 +7,9 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "publisher/CustomAnalytics.h"
+#include "publisher/StoreLinks.h"
 
 void PushInitial::start() { check_ = services::PushService::checkAndFixDependenciesAsync(); }
 
@@ -17,13 +19,13 @@ void PushInitial::update() {
         check_.reset();
         ready(result);
     }
-    for (const std::string& link : services::PushService::takeLinks()) engine::Application::openURL(link);
+    for (const std::string& link : services::PushService::takeLinks()) publisher::StoreLinks::open(link);
 }
 
 void PushInitial::ready(const services::PushDependencyResult& result) {
     if (result.status != services::PushDependencyStatus::Available) {
-        engine::Log::error("Push service cannot be used");
-        engine::Log::error(std::string("Push service dependency status: ") + services::describe(result.status) +
+        PlomaraAdSdk::LayerLog::error("Push service cannot be used");
+        PlomaraAdSdk::LayerLog::error(std::string("Push service dependency status: ") + services::describe(result.status) +
                            (result.detail.empty() ? "" : " (" + result.detail + ")"));
         return;
     }
@@ -31,7 +33,7 @@ void PushInitial::ready(const services::PushDependencyResult& result) {
         [this](const std::string& sender, const std::string& token) { OnTokenReceived(sender, token); });
     messageSubscription_ = services::PushService::addMessageReceived(
         [this](const std::string& sender, const services::PushMessage& message) { OnMessageReceived(sender, message); });
-    engine::Log::error("Push service is ready");
+    PlomaraAdSdk::LayerLog::error("Push service is ready");
 }
 
 void PushInitial::onDestroy() {
@@ -42,7 +44,7 @@ void PushInitial::onDestroy() {
 
 void PushInitial::OnTokenReceived(const std::string&, const std::string&) {
     // The token itself identifies this device to the sender; it is not written anywhere.
-    engine::Log::normal("Received Registration Token: ");
+    PlomaraAdSdk::LayerLog::normal("Received Registration Token: ");
 }
 
 bool PushInitial::isOpenableLink(const std::string& value) {
@@ -56,27 +58,34 @@ bool PushInitial::isOpenableLink(const std::string& value) {
 
 void PushInitial::OnMessageReceived(const std::string& sender, const services::PushMessage& message) {
     try {
-        engine::Log::error("Received a new message from: " + sender);
+        PlomaraAdSdk::LayerLog::error("Received a new message from: " + sender);
         std::string values = "[";
         for (std::size_t i = 0; i < message.data.size(); ++i) values += (i ? ", " : "") + message.data[i].second;
-        engine::Log::error("Received a new message Data Value: " + values + "]");
+        PlomaraAdSdk::LayerLog::error("Received a new message Data Value: " + values + "]");
         try {
             CustomAnalytics::logNotificationOpened(message.notificationOpened ? "Notification_Opened"
                                                                               : "Notification_Received");
         } catch (const std::exception& e) {
-            engine::Log::error(std::string("Push service cannot be used while handling a message: ") + e.what());
+            PlomaraAdSdk::LayerLog::error(std::string("Push service cannot be used while handling a message: ") + e.what());
         }
+        // One message opens at most one link, and the service takes only a few a minute: a message must not be
+        // able to open any number of browser tabs.
+        bool linkTaken = false;
         for (const auto& [key, value] : message.data) {
-            engine::Log::error("Received a new message Data Value: " + value);
+            PlomaraAdSdk::LayerLog::error("Received a new message Data Value: " + value);
             if (!message.notificationOpened) continue;
             CustomAnalytics::logNotificationOpened("Click");
-            if (isOpenableLink(value))
-                services::PushService::queueLink(value);
+            if (!isOpenableLink(value))
+                PlomaraAdSdk::LayerLog::normal("Push data value not opened: only web and store links are");
+            else if (linkTaken)
+                engine::Log::normal("Push link skipped (one link a message): " + value);
+            else if (!services::PushService::queueLink(value))
+                engine::Log::normal("Push link skipped (a few links a minute at most): " + value);
             else
-                engine::Log::normal("Push data value not opened: only web and store links are");
+                linkTaken = true;
         }
     } catch (...) {
-        engine::Log::error("OnMessageReceived Failed");
+        PlomaraAdSdk::LayerLog::error("OnMessageReceived Failed");
     }
 }
 

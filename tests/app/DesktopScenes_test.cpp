@@ -23,6 +23,7 @@
 #include "platform/backends/desktop/DesktopRig.h"
 #include "platform/backends/desktop/UiRenderer.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -68,6 +69,8 @@ protected:
         engine::Application::setPersistentDataPath(data.string());
         rig = std::make_unique<DesktopRig>(DesktopRig::Content{kGameContent});
         ASSERT_TRUE(rig->opened);
+        // The scenes' own widgets, not the house ads (an interstitial covers a scene it is shown over).
+        engine::Prefs::setInt("HideAds", 1);
     }
     void TearDown() override {
         // A failed check leaves the frame it looked at beside the log.
@@ -311,7 +314,7 @@ TEST_F(DesktopScenes, TheBriefingClosesOnItsButtonAndTheHealthBarShortensByTheHi
     // A hit on the robot as the combat code deals it: the pool drops by a quarter, the bar with it.
     auto* health = rig->object("/Robot")->getComponent<kits::CharacterHealth>();
     health->DealCharacterDamage(GameManager1::totalhealthval / 4);
-    rig->frames(3);
+    rig->frames(50);  // past the red flash of the hit at the screen's edges
     const float share = GameManager1::healthval / GameManager1::totalhealthval;
     ASSERT_FLOAT_EQ(share, 0.75f);
     const float end = bar.x + share * bar.width;

@@ -234,6 +234,10 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     const fs::path settings = data / "settings.sqlite3";
     const fs::path out = dir / "game.out";
     const auto started = Clock::now();
+    // The player's flow, not the house ads: an interstitial over the level selection or the pause panel would
+    // take the clicks for a few seconds (the ads have tests of their own).
+    fs::create_directories(data);
+    engine::SqlitePrefsStore(settings).set("HideAds", 1);
 
     XServer x;
     std::string why;
@@ -246,7 +250,7 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
                                 "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " +
                                 singleQuoted(std::string(TWINFORM_BIN_DIR) + "/twinform") + " --offline --data-dir " +
                                 singleQuoted(data.string()) + " --content-dir " +
-                                singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) + " --window 1280x720 --fps-cap 60";
+                                singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) + " --window 1280x720 --fps-cap 60 --verbose";
     ASSERT_TRUE(game.start(command, out, false));
     auto output = [&] { return testsupport::readFile(out); };
     auto failure = [&](const char* step) {
@@ -274,8 +278,9 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     ASSERT_TRUE(keepTrying(30s, 500ms, [&] { return stored("PrivacyPolicy") == 1; }, [&] { click(640, 455); }))
         << failure("privacy notice not accepted");
 
-    // The ten-second bar goes on to MainMenu (position 5), whose ad facade starts the mediation once more.
-    ASSERT_TRUE(keepTrying(30s, 200ms, [&] { return linesOf(output(), "Ad mediation initialised") >= 2; }))
+    // The ten-second bar goes on to MainMenu (position 5). Each scene's ad facade starts the mediation (with
+    // --verbose the terminal shows the publisher layer's lines): the consent screen, the loading screen, the menu.
+    ASSERT_TRUE(keepTrying(30s, 200ms, [&] { return linesOf(output(), "Ad mediation initialised") >= 3; }))
         << failure("main menu not reached");
 
     // Main menu: /Canvas/MainMenu/PlayButton at (0, 20) from the middle: (640, 340). The level selection screen
@@ -307,7 +312,8 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     // (a shot at most), and an Escape that resumed is followed by one that pauses. Walking and the shot leave
     // nothing to read back; the pause screen only opens once the briefing was closed.
     bool firstRound = true;
-    auto home = [&] { return linesOf(output(), "Ad mediation initialised") >= 3; };
+    // The level selection's and the mission's facades come between: the menu's is the sixth.
+    auto home = [&] { return linesOf(output(), "Ad mediation initialised") >= 6; };
     ASSERT_TRUE(keepTrying(30s, 500ms, home, [&] {
         click(640, 510);
         std::this_thread::sleep_for(400ms);
@@ -355,4 +361,84 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     const auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::printf("The flow took %.1f s\n", seconds);
     if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The hangar and a mission with real X events: the hangar's Back button and Escape each lead to the main menu
+// (whose ad facade says so in the log), and in a mission in play a second window given the focus opens the
+// pause screen.
+TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheFocusGoes) {
+    if (!have("xvfb-run") || !have("xdotool") || !have("xmessage"))
+        GTEST_SKIP() << "xvfb-run, xdotool and xmessage are not installed (./go test installs them)";
+    const fs::path dir = fs::temp_directory_path() / ("tf-xvfb-hangar-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    {
+        engine::SqlitePrefsStore store((dir / "data" / "settings.sqlite3").string());
+        store.set("CurrentLevel", 1);
+        store.set("LevelLock", 1);
+        store.set("HideAds", 1);  // no house banner strip or interstitial in the way of the clicks
+    }
+    XServer x;
+    std::string why;
+    ASSERT_TRUE(x.open(dir, why)) << "no X server from xvfb-run: " << why;
+    auto startGame = [&](Background& game, const char* scene, const fs::path& out) {
+        const std::string command = "exec env -u SDL_VIDEODRIVER " + x.env() + " " + kLeakCheck +
+                                    "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " +
+                                    singleQuoted(std::string(TWINFORM_BIN_DIR) + "/twinform") +
+                                    " --offline --data-dir " + singleQuoted((dir / "data").string()) +
+                                    " --content-dir " + singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) +
+                                    " --window 1280x720 --fps-cap 30 --verbose --scene " + scene;
+        EXPECT_TRUE(game.start(command, out, false));
+        testsupport::CommandResult found = x.xdotool("search --sync --onlyvisible --name '^Twinform$'");
+        const std::string window = found.output.substr(0, found.output.find('\n'));
+        EXPECT_FALSE(window.empty()) << found.output;
+        x.xdotool("windowfocus " + window);
+        return window;
+    };
+
+    {
+        Background game;
+        const fs::path out = dir / "hangar.out";
+        const std::string w = startGame(game, "Hangar", out);
+        // Every scene's ad facade starts the mediation once (its line shows with --verbose): the hangar's first.
+        auto scenes = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised"); };
+        ASSERT_TRUE(keepTrying(20s, 200ms, [&] { return scenes() >= 1; })) << testsupport::readFile(out);
+        // Back, bottom left: (-530, -310) from the middle, so (110, 670); the main menu's facade is the second.
+        ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return scenes() >= 2; }, [&] {
+            x.xdotool("mousemove --window " + w + " 110 670 click 1");
+        })) << testsupport::readFile(out);
+        // The main menu's Hangar button, (-90, -75) from the middle: (550, 435); then Escape in the hangar.
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return scenes() >= 3; }, [&] {
+            x.xdotool("mousemove --window " + w + " 550 435 click 1");
+        })) << testsupport::readFile(out);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return scenes() >= 4; }, [&] { x.xdotool("key Escape"); }))
+            << testsupport::readFile(out);
+        game.stop(1s);
+    }
+    {
+        Background game;
+        const fs::path out = dir / "mission.out";
+        const std::string w = startGame(game, "GamePlay", out);
+        // Start on the briefing: (0, -150) from the middle, (640, 510); it locks the cursor for the look.
+        ASSERT_TRUE(keepTrying(20s, 500ms, [&] { return linesOf(testsupport::readFile(out), "global value1") >= 1; }));
+        std::this_thread::sleep_for(1s);
+        x.xdotool("mousemove --window " + w + " 640 510 click 1");
+        std::this_thread::sleep_for(1s);
+        Background other;
+        ASSERT_TRUE(other.start("exec env " + x.env() + " xmessage -name Other -geometry 400x200+100+100 other",
+                                dir / "other.out", false));
+        testsupport::CommandResult found = x.xdotool("search --sync --onlyvisible --name '^Other$'");
+        const std::string second = found.output.substr(0, found.output.find('\n'));
+        ASSERT_FALSE(second.empty()) << found.output;
+        ASSERT_TRUE(keepTrying(15s, 500ms,
+                               [&] { return linesOf(testsupport::readFile(out), "Paused: the window lost the focus") >= 1; },
+                               [&] { x.xdotool("windowraise " + second + " windowfocus " + second); }))
+            << testsupport::readFile(out);
+        other.stop();
+        game.stop(1s);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/app/Application.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -50,6 +52,9 @@ protected:
     void SetUp() override {
         resetGameStatics();
         engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+        // No house ads over the play screen: the panels' interstitials would take the taps and keys these tests
+        // give the game (the ads have tests of their own).
+        engine::Prefs::setInt("HideAds", 1);
         engine::Time::setTimeScale(1);
         std::string error;
         ASSERT_TRUE(engine::installBuildList(world, TWINFORM_SOURCE_CONTENT_DIR, error)) << error;
@@ -57,6 +62,7 @@ protected:
     void TearDown() override {
         systems.reset();
         engine::Prefs::useStore(nullptr);
+        engine::Application::setPlatform(engine::RuntimePlatform::Desktop);  // a test may have played a phone
     }
 
     // Stores `level` under "CurrentLevel" (none: leaves the key absent), loads "GamePlay" and runs its first frame.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "menus/MenuWorld.h"
 #include "publisher/PlomaraAds.h"
 #include "menus/SettingsKeys.h"
@@ -16,12 +19,16 @@ protected:
         engine::Application::resetQuit();
         engine::Application::clearOpenedLinks();
         engine::Audio::setVolume(1);
+        engine::Audio::setBusVolume(engine::AudioBus::Effects, 1);
+        engine::Audio::setBusVolume(engine::AudioBus::Music, 1);
         PlomaraAds::resetForTests();
         load("MainMenu");
     }
     void TearDown() override {
         engine::Application::resetQuit();
         engine::Audio::setVolume(1);
+        engine::Audio::setBusVolume(engine::AudioBus::Effects, 1);
+        engine::Audio::setBusVolume(engine::AudioBus::Music, 1);
         MenuWorld::TearDown();
     }
     void expectMenuState() {
@@ -59,17 +66,19 @@ TEST_F(MainMenuScreen, YesQuitsWithoutAnotherPromptOrWrite) {
 }
 
 TEST_F(MainMenuScreen, MoreAndRateGoThroughTheFacadeAndLeaveThePanels) {
+    engine::Application::setPlatform(engine::RuntimePlatform::Android);
+    // More games opens the panel of promoted apps, whose button opens the publisher's page; Rate us the game's.
     tap("/Canvas/MainMenu/MoreButton");
+    EXPECT_TRUE(active("/Canvas/NativePanel"));
+    tap("/Canvas/NativePanel/Box/AllGames");
     tap("/Canvas/MainMenu/RateButton");
-    // The facade opens the publisher's more-apps link, then the game's rating link.
     const auto& links = engine::Application::openedLinks();
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].rfind("market://search?q=pub:", 0), 0u) << links[0];
     EXPECT_EQ(links[1].rfind("market://details?id=", 0), 0u) << links[1];
     EXPECT_EQ(count("MoreApps"), 1);
     EXPECT_EQ(count("RateUs"), 1);
-    expectMenuState();
-    EXPECT_EQ(scene(), "MainMenu");
+    engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
 }
 
 TEST_F(MainMenuScreen, TheHangarButtonOpensTheHangar) {
@@ -133,19 +142,48 @@ TEST_F(MainMenuScreen, TheGraphicsRowOpensItsPanelWhoseChoicesAreStored) {
     EXPECT_TRUE(shown("/Canvas/SettingsPanel"));
 }
 
-TEST_F(MainMenuScreen, TheVolumeSliderStoresAndAppliesTheMasterVolume) {
-    const std::string path = std::string(kSettings) + "/Volume/Slider";
+TEST_F(MainMenuScreen, TheAudioPanelStoresAndAppliesTheMasterEffectsAndMusicVolumes) {
+    struct Row {
+        const char* name;
+        const char* key;
+        std::function<float()> applied;
+    };
+    const Row rows[] = {
+        {"Master", SettingsKeys::Volume, [] { return engine::Audio::volume(); }},
+        {"Effects", SettingsKeys::EffectsVolume, [] { return engine::Audio::busVolume(engine::AudioBus::Effects); }},
+        {"Music", SettingsKeys::MusicVolume, [] { return engine::Audio::busVolume(engine::AudioBus::Music); }},
+    };
+    const float values[] = {0.4f, 0.25f, 0.7f};
     tap("/Canvas/MainMenu/SettingsButton");
-    EXPECT_FLOAT_EQ(slider(path).value(), 1.0f);
-    slider(path).setValue(0.4f);
-    EXPECT_FLOAT_EQ(engine::Prefs::getFloat(SettingsKeys::Volume), 0.4f);
+    EXPECT_EQ(text(std::string(kSettings) + "/Audio/Name"), "Audio");
+    tap(std::string(kSettings) + "/Audio/Choice");
+    EXPECT_TRUE(shown("/Canvas/AudioPanel"));
+    EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string row = std::string("/Canvas/AudioPanel/Box/") + rows[i].name;
+        EXPECT_FLOAT_EQ(slider(row + "/Slider").value(), 1.0f) << rows[i].name;
+        slider(row + "/Slider").setValue(values[i]);
+        EXPECT_FLOAT_EQ(engine::Prefs::getFloat(rows[i].key), values[i]) << rows[i].name;
+        EXPECT_FLOAT_EQ(rows[i].applied(), values[i]) << rows[i].name;
+        EXPECT_EQ(text(row + "/Value"), std::to_string(static_cast<int>(std::lround(values[i] * 100))) + "%");
+    }
+    // Each slider moved its own volume only.
     EXPECT_FLOAT_EQ(engine::Audio::volume(), 0.4f);
-    EXPECT_EQ(text(std::string(kSettings) + "/Volume/Value"), "40%");
+    EXPECT_FLOAT_EQ(engine::Audio::busVolume(engine::AudioBus::Effects), 0.25f);
+    tap("/Canvas/AudioPanel/Box/BackButton");
+    EXPECT_FALSE(shown("/Canvas/AudioPanel"));
+    EXPECT_TRUE(shown("/Canvas/SettingsPanel"));
+
     engine::Audio::setVolume(1);
+    engine::Audio::setBusVolume(engine::AudioBus::Effects, 1);
+    engine::Audio::setBusVolume(engine::AudioBus::Music, 1);
     load("MainMenu");
     tap("/Canvas/MainMenu/SettingsButton");
-    EXPECT_FLOAT_EQ(slider(path).value(), 0.4f);
-    EXPECT_FLOAT_EQ(engine::Audio::volume(), 0.4f);
+    tap(std::string(kSettings) + "/Audio/Choice");
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(slider(std::string("/Canvas/AudioPanel/Box/") + rows[i].name + "/Slider").value(), values[i]);
+        EXPECT_FLOAT_EQ(rows[i].applied(), values[i]) << rows[i].name;
+    }
 }
 
 TEST_F(MainMenuScreen, TheMenuCarriesTheAdFacade) {

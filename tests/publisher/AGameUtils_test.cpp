@@ -147,14 +147,37 @@ TEST_F(AGameUtilsTest, PackageNameFromThePlatform) {
     EXPECT_EQ(AGameUtils::EMAIL_ID, "");
 }
 
+// A phone opens its store; a desktop the publisher's web pages, with the identifier and name escaped; a
+// desktop without such a page opens nothing and says so.
 TEST_F(AGameUtilsTest, StoreLinks) {
-    AGameUtils::PACKAGE_NAME = "com.plomara.robotjet";
-    AGameUtils::MORE_APPS_DN = "Plomara Games";
-    AGameUtils::rateUsLink();
-    AGameUtils::moreAppsLink();
-    EXPECT_EQ(engine::Application::openedLinks(),
-              (std::vector<std::string>{"market://details?id=com.plomara.robotjet",
-                                        "market://search?q=pub:Plomara Games"}));
+    struct Case {
+        engine::RuntimePlatform platform;
+        std::string details, search;
+        std::vector<std::string> opened;
+    };
+    const std::vector<Case> cases = {
+        {engine::RuntimePlatform::Android, "http://h/{id}.html", "http://h/p/{pub}.html",
+         {"market://details?id=com.plomara.robotjet", "market://search?q=pub:Plomara Games/x"}},
+        {engine::RuntimePlatform::Desktop, "http://h/{id}.html", "http://h/p/{pub}.html",
+         {"http://h/com.plomara.robotjet.html", "http://h/p/Plomara%20Games%2Fx.html"}},
+        {engine::RuntimePlatform::Desktop, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        engine::Application::clearOpenedLinks();
+        engine::Application::setPlatform(c.platform);
+        AGameUtils::StoreDetailsPage = c.details;
+        AGameUtils::StoreSearchPage = c.search;
+        AGameUtils::PACKAGE_NAME = "com.plomara.robotjet";
+        AGameUtils::MORE_APPS_DN = "Plomara Games/x";
+        engine::ScopedLogCapture capture;
+        AGameUtils::rateUsLink();
+        AGameUtils::moreAppsLink();
+        EXPECT_EQ(engine::Application::openedLinks(), c.opened) << c.details;
+        const auto lines = capture.texts();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Cannot open link: market://details?id=com.plomara.robotjet"),
+                  c.opened.empty() ? 1 : 0);
+    }
+    engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "publisher/PanelAds.h"
 #include "publisher/PlayerPrefManager.h"
 #include "publisher/PlomaraAds.h"
+#include "platform/engine/prefs/Prefs.h"
 #include "publisher/PlomaraIconAd.h"
 #include "publisher/PlomaraNativeAd.h"
 #include "publisher/PrivacyPolicyAd.h"
@@ -56,12 +57,22 @@ protected:
     }
 };
 
-TEST_F(AdFacade, StartUpInitialisesTheServiceWithTheSceneConsentThenHidesTheBanner) {
-    auto* ads = world.createObject("Ads")->addComponent<PlomaraAds>();
-    ads->userConsent = true;
-    tick();
-    EXPECT_THAT(AdCallLog::calls(), ElementsAre("Initialize true", "HideBanner"));
-    EXPECT_TRUE(AdMediation::userConsent());
+// The consent handed to the service is the player's stored choice, whatever the scene's value.
+TEST_F(AdFacade, StartUpInitialisesTheServiceWithThePlayersConsentThenHidesTheBanner) {
+    for (const bool agreed : {false, true}) {
+        AdCallLog::clear();
+        PlomaraAds::resetForTests();
+        engine::Prefs::setInt("ConsentAd", 1);
+        engine::Prefs::setInt("Ads.Personalised", agreed ? 1 : 0);
+        auto* ads = world.createObject("Ads")->addComponent<PlomaraAds>();
+        tick();
+        EXPECT_THAT(AdCallLog::calls(), ElementsAre(agreed ? "Initialize true" : "Initialize false", "HideBanner"));
+        EXPECT_EQ(AdMediation::userConsent(), agreed);
+        EXPECT_EQ(ads->userConsent, agreed);
+        EXPECT_EQ(engine::Prefs::getInt("ConsentValue"), agreed ? 1 : 0);
+        engine::destroy(ads->gameObject());
+        tick();
+    }
     EXPECT_TRUE(logged(N("Ad mediation initialised")));
     EXPECT_TRUE(logged(N("HideBanner")));
 }
@@ -247,6 +258,8 @@ TEST_F(AdFacade, InstanceFindsAFacadeThatWasNeverSet) {
 }
 
 TEST_F(AdFacade, RateAndMoreAppsButtonsOpenTheStoreLinks) {
+    // A phone's store links (a desktop's pages are the store links' own test).
+    engine::Application::setPlatform(engine::RuntimePlatform::Android);
     facade();
     AGameUtils::PACKAGE_NAME = "com.twinform.game";
     AGameUtils::MORE_APPS_DN = "Plomara Games";

@@ -194,16 +194,20 @@ TEST_F(FetchSequence, TheWindowCanBeLengthened) {
     EXPECT_FALSE(Brevantlocal::onetimetimer);
 }
 
-TEST_F(FetchSequence, OnTheDesktopNoCandidatesAndThePrefetchFindsNoAddress) {
+// A desktop promotes the same apps a phone does (none counts as installed there) and prefetches their icons.
+TEST_F(FetchSequence, OnTheDesktopTheCandidatesAreBuiltAndTheirIconsPrefetched) {
     engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
     shipStandardDocuments();
     start();
     ASSERT_TRUE(runUntil([&] { return sequenceOver(); }));
-    EXPECT_TRUE(BrevantAds::arlist.empty());
+    EXPECT_FALSE(BrevantAds::arlist.empty());
     EXPECT_EQ(BrevantAds::arrpackages.size(), 2u);
     EXPECT_TRUE(logged(E("Else Android AdIcon")));
-    EXPECT_TRUE(logged(E("LoadAdIcon Not Loaded")));
-    EXPECT_THAT(server.requests(), ElementsAre("/account.xml", "/global.xml"));
+    EXPECT_FALSE(logged(E("LoadAdIcon Not Loaded")));
+    runGameSeconds(1);
+    ASSERT_GE(server.requests().size(), 3u);
+    EXPECT_EQ(server.requests()[0], "/account.xml");
+    EXPECT_EQ(server.requests()[1], "/global.xml");
 }
 
 TEST_F(FetchSequence, AMissingLocalDocumentMeansNoFetch) {

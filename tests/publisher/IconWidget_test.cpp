@@ -212,16 +212,14 @@ TEST_F(IconWidget, OnAndroidWithoutCandidatesItHidesItself) {
     EXPECT_FALSE(w->gameObject()->activeSelf());
 }
 
-TEST_F(IconWidget, OnTheDesktopThereIsNothingToDraw) {
+// The desktop draws from the same candidate list as a phone.
+TEST_F(IconWidget, OnTheDesktopItShowsACandidateToo) {
     engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
     BrevantAds::arlist = {icon("com.p.a")};
-    BrevantAds::arrpackages.assign(3, std::nullopt);
-    MiniADdIcon_script* w = widget(true);
-    tick(10);
-    EXPECT_TRUE(w->gameObject()->activeSelf());
-    EXPECT_FALSE(w->checkurl);
-    EXPECT_FALSE(imageOf(w)->enabled());
-    EXPECT_TRUE(server.requests().empty());
+    MiniADdIcon_script* w = widget(false);
+    ASSERT_TRUE(runUntil([&] { return shown(w); }));
+    EXPECT_EQ(w->tempaddpackage, "com.p.a");
+    EXPECT_THAT(server.requests(), ElementsAre("/i/com.p.a.png"));
 }
 
 TEST(IconWidgetProductName, TheWidgetsVariantKeepsAnAddressWithoutSlashOrDot) {

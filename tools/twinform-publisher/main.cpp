@@ -4,12 +4,15 @@
 // The pass phrase comes from a file or the environment, never from the command line.
 
 #include <pthread.h>
+#include <unistd.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,7 +22,10 @@
 #include <httplib.h>
 
 #include "PackBuilder.h"
-#include "publisher/AGameUtils.h"
+#include "PromotedApps.h"
+#include "StaticServer.h"
+#include "platform/version/Version.h"
+#include "publisher/sdk/PublisherSettingsFile.h"
 
 namespace {
 
@@ -29,7 +35,7 @@ constexpr int kUsage = 2;
 constexpr int kDefaultPort = 8470;
 
 const char kUsageText[] =
-    "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE]\n"
+    "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE] [--base-url URL]\n"
     "       twinform-publisher serve DIR [--port N]\n"
     "\n"
     "build   writes the content pack of the plain sources in SRC into OUT: every .xml and .txt file enciphered\n"
@@ -41,6 +47,9 @@ const char kUsageText[] =
     "The pass phrase is the first line of the file given with --pass-file, or the \"cipherPassphrase\" of the\n"
     "game's publisher settings file given with --settings, or else the value of the environment variable\n"
     "TWINFORM_PASS_PHRASE. It is never taken from the command line.\n"
+    "\n"
+    "Options take their value as the next word or after \"=\" (--port=8470). --help shows this text,\n"
+    "--version the version and the commit it was built from.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be packed or the server could not start, 2 usage error.\n";
 
@@ -55,7 +64,9 @@ struct Options {
     std::optional<std::string> passFile;
     std::optional<std::string> settingsFile;
     std::optional<std::string> port;
+    std::optional<std::string> baseUrl;
     bool help = false;
+    bool version = false;
 };
 
 std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
@@ -79,12 +90,16 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
         std::optional<std::string> error;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (is("--pass-file")) {
             error = value(o.passFile);
         } else if (is("--settings")) {
             error = value(o.settingsFile);
         } else if (is("--port")) {
             error = value(o.port);
+        } else if (is("--base-url")) {
+            error = value(o.baseUrl);
         } else if (arg.substr(0, 6) == "--pass") {
             // Named without its value: that would be the pass phrase.
             error = "unknown option " + std::string(arg.substr(0, arg.find('='))) +
@@ -114,9 +129,9 @@ std::optional<std::string> passPhrase(const Options& o, std::string& pass) {
         return std::nullopt;
     }
     if (o.settingsFile) {
-        AGameUtils::Settings settings;
+        PlomaraAdSdk::PublisherSettings settings;
         std::string reason;
-        if (!AGameUtils::readSettingsFile(*o.settingsFile, settings, reason))
+        if (!PlomaraAdSdk::readPublisherSettingsFile(*o.settingsFile, settings, reason))
             return "settings file " + *o.settingsFile + ": " + reason;
         pass = settings.passPhrase;
         return std::nullopt;
@@ -127,15 +142,47 @@ std::optional<std::string> passPhrase(const Options& o, std::string& pass) {
     return std::nullopt;
 }
 
+constexpr std::string_view kDefaultBaseUrl = "http://127.0.0.1:8470/";
+
+bool isBaseUrl(const std::string& url) {
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    const bool plain = std::none_of(url.begin(), url.end(), [](unsigned char c) {
+        return c <= 0x20 || c >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '?' || c == '#';
+    });
+    return scheme && plain && url.size() > 8 && url.back() == '/';
+}
+
 int build(const Options& o) {
     if (o.operands.size() != 2) return usageError("build needs SRC and OUT");
     std::string pass;
     if (auto error = passPhrase(o, pass)) return usageError(*error);
-    const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass);
+    const std::string base = o.baseUrl.value_or(std::string(kDefaultBaseUrl));
+    if (!isBaseUrl(base)) return usageError("--base-url needs an http:// or https:// address ending in /, not \"" + base + "\"");
+    // The documents name the default base; a build for another host writes its own base in their place.
+    publishertool::Rewrite rewrite;
+    if (base != kDefaultBaseUrl) {
+        rewrite = [&base](const std::filesystem::path& name, std::string& text) {
+            const auto ext = name.extension().string();
+            if (ext != ".xml" && ext != ".txt" && ext != ".html" && ext != ".json") return;
+            for (std::size_t at = 0; (at = text.find(kDefaultBaseUrl, at)) != std::string::npos; at += base.size())
+                text.replace(at, kDefaultBaseUrl.size(), base);
+        };
+    }
+    const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass, rewrite);
+    if (report.refused) {
+        // Overlapping folders: nothing at all is written.
+        for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+        return kUsage;
+    }
+    const auto apps = publishertool::writePromotedApps(o.operands[0], o.operands[1]);
     for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+    for (const auto& line : apps.errors) std::cerr << "twinform-publisher: " << line << "\n";
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
-              << report.unchanged << " unchanged\n";
-    return report.errors.empty() ? kOk : kFailed;
+              << report.unchanged << " unchanged";
+    if (apps.written + apps.unchanged > 0)
+        std::cout << "; promoted apps: " << apps.written << " written, " << apps.unchanged << " unchanged";
+    std::cout << "\n";
+    return report.errors.empty() && apps.errors.empty() ? kOk : kFailed;
 }
 
 int serve(const Options& o) {
@@ -166,20 +213,12 @@ int serve(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
-    if (!server.set_mount_point("/", dir)) {
-        std::cerr << "twinform-publisher: cannot serve " << dir << "\n";
-        return kFailed;
-    }
-    // The server answers on several threads; one line a request, never two mixed.
     std::mutex logMutex;
-    server.set_logger([&logMutex](const httplib::Request& request, const httplib::Response& response) {
-        std::lock_guard lock(logMutex);
-        std::cout << request.method << " " << request.path << " " << response.status << " " << response.body.size()
-                  << std::endl;
-    });
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    publishertool::configureStaticServer(server, std::filesystem::canonical(dir, ec), std::cout, logMutex);
+    std::string reason;
+    const int bound = publishertool::bindExclusively(server, "127.0.0.1", port, reason);
     if (bound <= 0) {
-        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << "\n";
+        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << ": " << reason << "\n";
         return kFailed;
     }
     std::thread stopper([&server, stopSignals] {
@@ -202,6 +241,10 @@ int main(int argc, char** argv) {
     if (auto error = parseArguments(argc, argv, o)) return usageError(*error);
     if (o.help) {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (o.version) {
+        std::cout << version::versionLine("twinform-publisher") << "\n";
         return kOk;
     }
     if (o.command == "build") return build(o);

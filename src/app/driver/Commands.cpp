@@ -1,5 +1,7 @@
 #include "app/driver/Commands.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +12,7 @@
 #include "platform/engine/core/Events.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/random/Random.h"
+#include "platform/engine/web/WebRequest.h"
 #include "platform/services/packages/PackageManager.h"
 
 namespace driver {
@@ -241,15 +244,42 @@ void printPref(Session& s, const std::string& key) {
 }
 
 void printLog(Session& s) {
-    const auto& lines = s.capture().lines();
     std::size_t& printed = s.logPrinted();
-    if (printed > lines.size()) printed = lines.size();
-    for (; printed < lines.size(); ++printed)
-        s.out() << (lines[printed].level == engine::LogLevel::Error ? "[error] " : "") << lines[printed].text << "\n";
+    const std::size_t total = s.capture().size();
+    if (printed > total) printed = total;
+    for (const auto& line : s.capture().linesFrom(printed)) {
+        s.out() << (line.level == engine::LogLevel::Error ? "[error] " : "") << line.text << "\n";
+        ++printed;
+    }
 }
 
 void runFrames(Session& s, long long frames, double dt) {
     for (long long i = 0; i < frames; ++i) s.world().tick(dt);
+}
+
+// Frames of dt until a few frames in a row end with nothing in flight: an answer often starts the next request
+// a frame later (the account document, then the global one, then the icons). Between frames it waits on the
+// sockets for at most dt of real time, so the game's clock never runs ahead of the network.
+void waitWeb(Session& s, double dt) {
+    constexpr int kQuietFrames = 3;
+    constexpr double kLimitSeconds = 40;  // past every request's own total timeout
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int quiet = 0;
+    while (quiet < kQuietFrames) {
+        s.world().tick(dt);
+        if (engine::WebRequests::pending() == 0) {
+            ++quiet;
+            continue;
+        }
+        quiet = 0;
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        if (spent > kLimitSeconds)
+            throw ScriptError("wait web: " + std::to_string(engine::WebRequests::pending()) +
+                              " web requests still in flight after " + std::to_string(static_cast<int>(kLimitSeconds)) +
+                              " s");
+        engine::WebRequests::waitForActivity(std::min(dt, kLimitSeconds - spent + 0.01));
+    }
 }
 
 }  // namespace
@@ -311,6 +341,7 @@ void executeCommand(Session& s, const Command& c) {
             runFrames(s, static_cast<long long>(frames), c.dt);
             break;
         }
+        case CommandKind::WaitWeb: waitWeb(s, c.dt); break;
         case CommandKind::TimeScale: w.setTimeScale(c.seconds); break;
         case CommandKind::Tap: systems::tap(r.objectOf(r.resolve(c.targets.at(0)))); break;
         case CommandKind::Press: systems::press(r.objectOf(r.resolve(c.targets.at(0)))); break;

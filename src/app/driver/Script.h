@@ -76,6 +76,7 @@ enum class QueryKind {
     Value, Active, ActiveSelf, Enabled, Exists, Text, Fill, Interactable, Position, Rotation, Scale,
     Prefs, TimeScale, Time, Scene, SceneIndex, CountTag, CountType, Cursor, Quit, Result,
     Opened, OpenedCount, EventsLast, EventsCount, AdCallsLast, AdCallsCount, SoundsCount, SoundsLast,
+    SoundsPlaying, SoundsPaused, SoundsStolen, SoundsGain, SoundsPan,
     LogContains, LogCount, LogPrefix, LogOrder,
 };
 
@@ -98,6 +99,7 @@ enum class CommandKind {
     Seed, Platform, Network, Installed, PrefsClear, PrefsSet, PrefsGet, Load, LoadIndex, LoadEmpty, New,
     Show, Hide, Step, Run, TimeScale, Tap, Press, Release, ButtonDown, ButtonUp, KeyDown, KeyUp, MouseDown,
     MouseUp, Trigger, Collide, Call, Get, Set, Keep, Mark, Expect, Log,
+    WaitWeb,  // wait web [STEP]: frames of STEP seconds until no web request is in flight
     Content,  // content DIR: use another content folder's build list (driver self-tests, content checks)
 };
 

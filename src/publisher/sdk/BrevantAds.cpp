@@ -10,6 +10,7 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/random/Random.h"
 #include "platform/services/packages/PackageManager.h"
 #include "platform/services/xml/XmlDocument.h"
@@ -91,7 +92,7 @@ std::map<int, std::string> presentEntries(const XmlElement& ids, int count) {
 // Applies one "IDs" element under the current stage. Returns false where application stops: the count is
 // not a decimal integer, no array of that many slots can be made, or a required attribute is missing.
 bool applyIds(const XmlElement& ids) {
-    engine::Log::normal("NativeGameLinkPopupList    - - - - -XML AGlobal - - - - - - ");
+    PlomaraAdSdk::LayerLog::normal("NativeGameLinkPopupList    - - - - -XML AGlobal - - - - - - ");
 
     int count = 0;
     if (const auto text = ids.attribute("NativePopupCount")) {
@@ -100,21 +101,20 @@ bool applyIds(const XmlElement& ids) {
         count = *parsed;
     }
     AdIDs::NativePopupCount = count;
-    engine::Log::normal("AdIDs.NativePopupCount = " + std::to_string(count));
+    PlomaraAdSdk::LayerLog::normal("AdIDs.NativePopupCount = " + std::to_string(count));
 
     if (count < 0) return false;  // an array cannot have a negative number of slots
     BrevantAds::arrpackages.assign(std::min<std::size_t>(static_cast<std::size_t>(count), BrevantAds::kMaxPackageSlots),
                                    std::nullopt);
 
-    if (engine::Application::isAndroid()) {
-        BrevantAds::arlist.clear();
-        for (auto& [number, address] : presentEntries(ids, count)) {
-            BrevantAds::GUR = std::move(address);
-            const auto product = BrevantAds::GetProductName(BrevantAds::GUR);
-            if (product && !BrevantAds::isapppresent(*product)) BrevantAds::arlist.push_back(BrevantAds::GUR);
-        }
-    } else {
-        engine::Log::error("Else Android AdIcon");
+    // Every platform promotes: off Android there is no package manager, so no promoted app counts as installed
+    // and the desktop shows the same icons a phone would.
+    if (!engine::Application::isAndroid()) PlomaraAdSdk::LayerLog::error("Else Android AdIcon");
+    BrevantAds::arlist.clear();
+    for (auto& [number, address] : presentEntries(ids, count)) {
+        BrevantAds::GUR = std::move(address);
+        const auto product = BrevantAds::GetProductName(BrevantAds::GUR);
+        if (product && !BrevantAds::isapppresent(*product)) BrevantAds::arlist.push_back(BrevantAds::GUR);
     }
 
     const XML stage = Brevantlocal::xmltype;
@@ -133,17 +133,17 @@ bool applyIds(const XmlElement& ids) {
 
     switch (stage) {
         case XML::Global:
-            engine::Log::error("Globalxml type complete");
+            PlomaraAdSdk::LayerLog::error("Globalxml type complete");
             break;
         case XML::Local:
-            engine::Log::error("XML Type Changed Local to AGlobal");
+            PlomaraAdSdk::LayerLog::error("XML Type Changed Local to AGlobal");
             Brevantlocal::xmltype = XML::AGlobal;
             break;
         case XML::AGlobal:
             if (BrevantAds::isadIDS_loadcounter != 0) {
                 Brevantlocal::xmltype = XML::Global;
                 BrevantAds::isadIDS_loadcounter = 0;
-                engine::Log::error("Acount type complete");
+                PlomaraAdSdk::LayerLog::error("Acount type complete");
             }
             break;
     }
@@ -155,12 +155,12 @@ bool applyIds(const XmlElement& ids) {
 void BrevantAds::setConfig(bool debugMode, std::string mpackageName, std::string AppName, std::string AppBundleVersion,
                            std::shared_ptr<NetworkHandler> networkHandObj, int screen_Orientation) {
     Current_ScreenOrientation = screen_Orientation;
-    engine::Log::normal("VQK SDK::" + Plomara_SDK_Version);
+    PlomaraAdSdk::LayerLog::normal("VQK SDK::" + Plomara_SDK_Version);
     HaltEverything = !UtilsSdk::isInternetConnected();
     UtilsSdk::isDebugOn = debugMode;
     if (HaltEverything) {
         isadIDS_loadcounter = 1;
-        engine::Log::normal("VQK SDK::Internet not Available. Dont Expect any ads.");
+        PlomaraAdSdk::LayerLog::normal("VQK SDK::Internet not Available. Dont Expect any ads.");
         return;
     }
     if (!networkHandObj) return;
@@ -183,7 +183,7 @@ ApplyOutcome BrevantAds::init(std::optional<std::string> data) noexcept {
             // A document that could not be applied ends the handling here, as it ends the caller's.
             if (outcome == ApplyOutcome::Failed) return outcome;
         }
-        engine::Log::error(std::to_string(isadIDS_loadcounter));
+        PlomaraAdSdk::LayerLog::error(std::to_string(isadIDS_loadcounter));
         return outcome;
     } catch (...) {
         return ApplyOutcome::Failed;
@@ -194,17 +194,17 @@ ApplyOutcome BrevantAds::setDataObj(std::string obj) noexcept {
     try {
         if (Brevantlocal::xmltype == XML::Global) isDataRead = false;
         if (HaltEverything) return ApplyOutcome::NothingApplied;
-        engine::Log::error("Setting Data for Parsing.");
+        PlomaraAdSdk::LayerLog::error("Setting Data for Parsing.");
         if (isDataRead) {
-            engine::Log::error("Data Already Set..:");
+            PlomaraAdSdk::LayerLog::error("Data Already Set..:");
             return ApplyOutcome::NothingApplied;
         }
         dataObj = std::move(obj);
         isDataRead = true;
-        engine::Log::error("isadIDS_loadcounter  " + std::to_string(isadIDS_loadcounter));
+        PlomaraAdSdk::LayerLog::error("isadIDS_loadcounter  " + std::to_string(isadIDS_loadcounter));
         const ApplyOutcome outcome = ParseJson();
         if (outcome == ApplyOutcome::Failed) return outcome;
-        engine::Log::error("Successfully Read::::");
+        PlomaraAdSdk::LayerLog::error("Successfully Read::::");
         return outcome;
     } catch (...) {
         return ApplyOutcome::Failed;
@@ -226,7 +226,7 @@ ApplyOutcome BrevantAds::ParseJson() noexcept {
         if (parsed.document) {
             xmlObj = parsed.document->root();
         } else {
-            engine::Log::error(parsed.error);
+            PlomaraAdSdk::LayerLog::error(parsed.error);
         }
         return getIDs();
     } catch (...) {
@@ -237,9 +237,9 @@ ApplyOutcome BrevantAds::ParseJson() noexcept {
 ApplyOutcome BrevantAds::getIDs() noexcept {
     try {
         switch (Brevantlocal::xmltype) {
-            case XML::AGlobal: engine::Log::error(kBannerAccount); break;
-            case XML::Local: engine::Log::error(kBannerLocal); break;
-            case XML::Global: engine::Log::error(kBannerGlobal); break;
+            case XML::AGlobal: PlomaraAdSdk::LayerLog::error(kBannerAccount); break;
+            case XML::Local: PlomaraAdSdk::LayerLog::error(kBannerLocal); break;
+            case XML::Global: PlomaraAdSdk::LayerLog::error(kBannerGlobal); break;
         }
         if (!xmlObj) return ApplyOutcome::NothingApplied;
         // Hold the root: the stage may change between elements, the document does not.
@@ -255,7 +255,7 @@ ApplyOutcome BrevantAds::getIDs() noexcept {
 
 std::optional<std::string> BrevantAds::GetProductName(std::string getstringname) noexcept {
     try {
-        engine::Log::error("getstringname     " + getstringname);
+        PlomaraAdSdk::LayerLog::error("getstringname     " + getstringname);
         const std::size_t slash = getstringname.rfind('/');
         if (slash == std::string::npos || getstringname.find('.') == std::string::npos) return std::nullopt;
         const std::string segment = getstringname.substr(slash + 1);

@@ -1,7 +1,9 @@
 #include "publisher/sdk/NetworkHandler.h"
 
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/web/WebRequest.h"
+#include "publisher/sdk/LayerLog.h"
 #include "publisher/Brevantlocal.h"
 #include "publisher/sdk/BrevantAds.h"
 #include "publisher/sdk/UtilsSdk.h"
@@ -23,7 +25,7 @@ void NetworkHandler::Package(const std::string&) {
     if (UtilsSdk::isInternetConnected()) {
         SendRequest();
     } else {
-        engine::Log::normal("Internet Not Available...");
+        PlomaraAdSdk::LayerLog::normal("Internet Not Available...");
     }
 }
 
@@ -47,6 +49,7 @@ engine::Routine NetworkHandler::WaitForRequest(std::shared_ptr<engine::WebReques
     const std::string error = request ? request->error() : refusal;
     auto receiver = networkDelegate;
     if (!error.empty()) {
+        if (request) LayerLog::requestFailed(url, error);
         UtilsSdk::Log("WWW Error: " + error);
         if (receiver) receiver->NetworkCallFailure(error);
     } else {

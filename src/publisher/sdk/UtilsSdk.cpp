@@ -5,6 +5,7 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
+#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/prefs/Prefs.h"
 
 namespace PlomaraAdSdk {
@@ -12,7 +13,7 @@ namespace PlomaraAdSdk {
 void UtilsSdk::Log(std::string msg) noexcept {
     if (!isDebugOn) return;
     try {
-        engine::Log::normal(msg);
+        PlomaraAdSdk::LayerLog::normal(msg);
     } catch (...) {
         // A debug line is not worth a failure of its caller.
     }

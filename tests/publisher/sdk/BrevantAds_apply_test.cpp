@@ -116,8 +116,9 @@ Lines idsHead(int count) {
 
 // The entries an "IDs" element lists (present ones, in number order), as each platform logs them.
 Lines entries(Platform p, const std::vector<std::string>& addresses) {
-    if (p == Platform::Desktop) return {E("Else Android AdIcon")};
+    // The desktop builds the list too (nothing counts as installed there), after saying it is not Android.
     Lines out;
+    if (p == Platform::Desktop) out.push_back(E("Else Android AdIcon"));
     for (const auto& a : addresses) out.push_back(E("getstringname     " + a));
     return out;
 }
@@ -133,9 +134,11 @@ Lines localDocLines(Platform p) {
     return cat({{E(kBannerLocal)}, idsHead(3), entries(p, {kOne, kThree}), {E("XML Type Changed Local to AGlobal")}});
 }
 
+// The candidate list each platform builds: the same, unless the desktop's differs because no app counts as
+// installed there.
 std::vector<std::string> onAndroid(Platform p, std::vector<std::string> android,
-                                   std::vector<std::string> desktop = {}) {
-    return p == Platform::Android ? android : desktop;
+                                   std::optional<std::vector<std::string>> desktop = std::nullopt) {
+    return p == Platform::Android || !desktop ? android : *desktop;
 }
 
 std::vector<Case> cases() {
@@ -150,7 +153,7 @@ std::vector<Case> cases() {
 
         // Number 2 is declared but absent: skipped. Off Android the list is not built and keeps what it held.
         add({"local_count3_entries1and3", p, {.arlist = {"left-over"}}, {{Step::LocalRead, kLocalDoc}},
-             {{ApplyOutcome::Applied}, XML::AGlobal, 0, false, onAndroid(p, {kOne, kThree}, {"left-over"}), 3, 3,
+             {{ApplyOutcome::Applied}, XML::AGlobal, 0, false, onAndroid(p, {kOne, kThree}), 3, 3,
               kGlobalUrl, kAccountUrl, "Plomara Games", localDocLines(p)}});
 
         // Without "/" or without "." there is no product; a dot only in the host names none either.
@@ -170,7 +173,8 @@ std::vector<Case> cases() {
 
         // An installed app is never promoted (the device reports installs only on Android).
         add({"installed_apps_skipped", p, {.installed = {"com.plomara.one"}}, {{Step::LocalRead, kLocalDoc}},
-             {{ApplyOutcome::Applied}, XML::AGlobal, 0, false, onAndroid(p, {kThree}), 3, 3, kGlobalUrl, kAccountUrl,
+             {{ApplyOutcome::Applied}, XML::AGlobal, 0, false,
+              onAndroid(p, {kThree}, std::vector<std::string>{kOne, kThree}), 3, 3, kGlobalUrl, kAccountUrl,
               "Plomara Games", localDocLines(p)}});
 
         // The same address twice enters twice, in number order (not attribute order).
@@ -264,7 +268,7 @@ std::vector<Case> cases() {
             const std::string doc =
                 "<C><IDs NativePopupCount=\"1\" Package1=\"" + kOne + "\" UR=\"u\" AUR=\"a\"/></C>";
             add({"local_without_DN", p, {.arlist = {"left-over"}}, {{Step::LocalRead, doc}},
-                 {{ApplyOutcome::Failed}, XML::Local, 0, false, onAndroid(p, {kOne}, {"left-over"}), 1, 1, "", "", "",
+                 {{ApplyOutcome::Failed}, XML::Local, 0, false, onAndroid(p, {kOne}), 1, 1, "", "", "",
                   cat({{E(kBannerLocal)}, idsHead(1), entries(p, {kOne})})}});
         }
         {
@@ -394,7 +398,7 @@ TEST_P(CountCases, ReadOrRefused) {
     const std::vector<std::string> one = *c.value >= 1 ? std::vector<std::string>{kOne} : std::vector<std::string>{};
     EXPECT_EQ(linesOf(capture),
               cat({counted, entries(platform, one), {E("XML Type Changed Local to AGlobal")}}));
-    EXPECT_EQ(BrevantAds::arlist, platform == Platform::Android ? one : std::vector<std::string>{});
+    EXPECT_EQ(BrevantAds::arlist, one);
     EXPECT_EQ(BrevantAds::arrpackages.size(),
               std::min<std::size_t>(static_cast<std::size_t>(*c.value), BrevantAds::kMaxPackageSlots));
     EXPECT_EQ(Brevantlocal::xmltype, XML::AGlobal);

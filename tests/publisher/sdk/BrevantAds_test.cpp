@@ -238,7 +238,7 @@ TEST_F(BrevantAdsTest, StaticsAreRegisteredForTheDriver) {
     EXPECT_THAT(fieldsOf("Brevantlocal"), UnorderedElementsAre("xmltype", "onetimecall", "onetimetimer"));
     EXPECT_THAT(fieldsOf("AGameUtils"),
                 UnorderedElementsAre("PRODUCT_NAME", "PACKAGE_NAME", "EMAIL_VERSION", "EMAIL_ID", "MORE_APPS_DN",
-                                     "ConnectivityProbeURL"));
+                                     "ConnectivityProbeURL", "StoreDetailsPage", "StoreSearchPage"));
 }
 
 TEST_F(BrevantAdsTest, ThePassPhraseIsNotReachableByName) {

@@ -39,11 +39,18 @@ void Application::quit() { state().quit = true; }
 bool Application::quitRequested() { return state().quit; }
 void Application::resetQuit() { state().quit = false; }
 
+namespace {
+unsigned focusLossCount = 0;
+}  // namespace
+unsigned Application::focusLosses() { return focusLossCount; }
+void Application::noteFocusLost() { ++focusLossCount; }
+
 void Application::openURL(const std::string& url) {
     state().opened.push_back(url);
     if (state().opener) state().opener->open(url);
 }
 void Application::setLinkOpener(LinkOpener* opener) { state().opener = opener; }
+bool Application::canOpenURL(const std::string& url) { return !state().opener || state().opener->canOpen(url); }
 const std::vector<std::string>& Application::openedLinks() { return state().opened; }
 void Application::clearOpenedLinks() { state().opened.clear(); }
 

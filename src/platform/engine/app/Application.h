@@ -17,6 +17,11 @@ class LinkOpener {
 public:
     virtual ~LinkOpener() = default;
     virtual void open(const std::string& url) = 0;
+    // Whether open() can hand this link on at all (a known scheme, an opener program present).
+    virtual bool canOpen(const std::string& url) const {
+        (void)url;
+        return true;
+    }
 };
 
 class Application {
@@ -39,8 +44,14 @@ public:
     static bool quitRequested();
     static void resetQuit();
 
+    // How many times the window has lost the input focus (another window raised over it); the backend counts.
+    static unsigned focusLosses();
+    static void noteFocusLost();
+
     static void openURL(const std::string& url);
     static void setLinkOpener(LinkOpener* opener);
+    // False when the platform's opener says it cannot open the link (true without an opener: it is recorded).
+    static bool canOpenURL(const std::string& url);
     // Every link opened in this process, in order (headless checks and diagnostics).
     static const std::vector<std::string>& openedLinks();
     static void clearOpenedLinks();

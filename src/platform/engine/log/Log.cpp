@@ -20,9 +20,11 @@ std::vector<std::shared_ptr<LogSink>>& sinks() {
 void Log::normal(std::string_view line) { write(LogLevel::Normal, line); }
 void Log::error(std::string_view line) { write(LogLevel::Error, line); }
 
-void Log::write(LogLevel level, std::string_view line) {
+void Log::write(LogLevel level, std::string_view line) { write(level, line, LogOrigin::Game); }
+
+void Log::write(LogLevel level, std::string_view line, LogOrigin origin) {
     std::lock_guard lock(sinkMutex());
-    for (auto& s : sinks()) s->write(level, line);
+    for (auto& s : sinks()) s->writeFrom(origin, level, line);
 }
 
 void Log::addSink(std::shared_ptr<LogSink> sink) {
@@ -41,9 +43,30 @@ void Log::clearSinks() {
     sinks().clear();
 }
 
-void CaptureSink::write(LogLevel level, std::string_view line) { lines_.push_back({level, std::string(line)}); }
+void CaptureSink::write(LogLevel level, std::string_view line) {
+    Line copy{level, std::string(line)};
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(copy));
+}
+
+std::vector<CaptureSink::Line> CaptureSink::linesFrom(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    if (first >= lines_.size()) return {};
+    return std::vector<Line>(lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end());
+}
+
+std::size_t CaptureSink::size() const {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
+}
+
+void CaptureSink::clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
 
 std::vector<std::string> CaptureSink::texts() const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     out.reserve(lines_.size());
     for (auto& l : lines_) out.push_back(l.text);
@@ -53,6 +76,11 @@ std::vector<std::string> CaptureSink::texts() const {
 void TerminalSink::write(LogLevel level, std::string_view line) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "", static_cast<int>(line.size()),
                  line.data());
+}
+
+void TerminalSink::writeFrom(LogOrigin origin, LogLevel level, std::string_view line) {
+    if (origin == LogOrigin::Layer && !verbose_) return;
+    write(level, line);
 }
 
 ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::addSink(sink_); }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -38,6 +39,24 @@ bool Canvas::isRootCanvas() const {
     for (GameObject* g = gameObject() ? gameObject()->parent() : nullptr; g; g = g->parent())
         if (g->getComponent<Canvas>()) return false;
     return true;
+}
+
+namespace {
+Ref<RectTransform>& reservedStrip() {
+    static Ref<RectTransform> strip;
+    return strip;
+}
+}  // namespace
+
+void Canvas::reserveBottomStrip(RectTransform* strip) { reservedStrip() = strip; }
+
+float Canvas::reservedBottomPixels() const {
+    RectTransform* strip = reservedStrip().get();
+    if (!strip || !strip->gameObject() || !strip->gameObject()->activeInHierarchy()) return 0;
+    for (GameObject* g = strip->gameObject(); g; g = g->parent())
+        if (g == gameObject()) return 0;  // the strip's own canvas
+    const float top = strip->screenRect().yMax();
+    return top > 0 && top < static_cast<float>(Screen::height()) ? top : 0;
 }
 
 void Canvas::visitFields(FieldVisitor& v) {

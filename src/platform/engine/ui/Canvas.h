@@ -5,8 +5,11 @@
 // plain element of its parent. Root canvases with a higher `sortingOrder` are drawn, and hit, on top.
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
 
 namespace engine {
+
+class RectTransform;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -28,6 +31,12 @@ public:
     Vec2 size() const;
     // No canvas on any ancestor.
     bool isRootCanvas() const;
+
+    // A strip at the bottom of the screen that other root canvases lay out above (a banner ad): while the strip
+    // is alive and shown, every root canvas but the strip's own starts at its top edge. Null: none.
+    static void reserveBottomStrip(RectTransform* strip);
+    // The reserved height in screen pixels for this canvas (0 for the strip's own canvas).
+    float reservedBottomPixels() const;
 
     void visitFields(FieldVisitor& v) override;
 };

@@ -32,7 +32,10 @@ RectTransform::Frame RectTransform::screenFrame() {
 
 RectTransform::Frame RectTransform::canvasFrame(const Canvas& c) {
     float k = c.effectiveScaleFactor();
-    return {{0, 0}, {k, k}, Rect(0, 0, static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k)};
+    // Above a reserved strip (a banner), so no control lies under it.
+    float inset = c.reservedBottomPixels();
+    return {{0, inset}, {k, k},
+            Rect(0, 0, static_cast<float>(Screen::width()) / k, (static_cast<float>(Screen::height()) - inset) / k)};
 }
 
 bool RectTransform::frameContains(const Frame& f, Vec2 p) {

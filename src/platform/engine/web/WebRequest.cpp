@@ -511,6 +511,15 @@ bool WebRequests::waitUntilDone(const WebRequest& request, double maxSeconds) {
     }
 }
 
+void WebRequests::waitForActivity(double maxSeconds) {
+    if (pending() == 0 || !(maxSeconds > 0)) return;
+    const int waitMs = static_cast<int>(std::min(maxSeconds, 1.0) * 1000.0) + 1;
+    if (CURLM* multi = pump().multi)
+        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+}
+
 void WebRequests::setOffline(bool offline) { pump().offline = offline; }
 void WebRequests::setFileRoot(std::filesystem::path folder) { pump().fileRoot = std::move(folder); }
 const std::filesystem::path& WebRequests::fileRoot() { return pump().fileRoot; }

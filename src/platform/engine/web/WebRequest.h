@@ -106,6 +106,9 @@ public:
     // Tests and tools: advances until the request is done or maxSeconds of real time have gone by, sleeping on
     // the sockets between rounds. True when it is done.
     static bool waitUntilDone(const WebRequest& request, double maxSeconds);
+    // Sleeps on the sockets of the requests in flight until one of them has something or maxSeconds of real
+    // time have gone by (at once when nothing is in flight). Moves no transfer: advance() does.
+    static void waitForActivity(double maxSeconds);
 
     // While offline, new http and https requests fail at the next advance() with "Network is unreachable";
     // file addresses still work. Lets tests and the --offline mode keep the game off the network.

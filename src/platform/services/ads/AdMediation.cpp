@@ -146,6 +146,8 @@ void AdMediation::showBanner(int placement) {
     rect(strip, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {640, 80}, {0, 0});
     strip->addComponent<engine::ui::Image>()->color = kCard;
     label(*w, strip, "House ad - banner " + std::to_string(placement), 24);
+    // The banner's strip is the screen's own: the game's canvases lay out above it.
+    engine::Canvas::reserveBottomStrip(strip->getComponent<engine::RectTransform>());
     s.banner = root;
 }
 

@@ -1,13 +1,15 @@
 #include "platform/services/ads/HouseAdPlaceholder.h"
 
 #include "platform/engine/core/Registration.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
 
 namespace services {
 
 void HouseAdPlaceholder::update() {
-    if (engine::Time::realtimeSinceStartup() >= closeAt) close();
+    // Escape closes it as its close button does: on a desktop that is how a player dismisses a full screen.
+    if (engine::Time::realtimeSinceStartup() >= closeAt || engine::Input::getKeyDown(kEscape)) close();
 }
 
 void HouseAdPlaceholder::close() {

@@ -8,7 +8,9 @@ namespace services {
 
 class HouseAdPlaceholder : public engine::Component {
 public:
-    // Real time (since start-up) at which it closes.
+    static constexpr int kEscape = 27;
+
+    // Real time (since start-up) at which it closes (or sooner: its close button, Escape).
     double closeAt = 0;
 
     void update() override;

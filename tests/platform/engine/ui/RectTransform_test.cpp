@@ -76,3 +76,30 @@ TEST_F(RectTest, ACanvasScalesWithTheScreenAgainstItsReferenceResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reserved strip (a banner) at the bottom: every other root canvas lays out above it, the strip's own canvas
+// keeps the whole screen, and once the strip is gone or hidden the screen is whole again.
+TEST_F(RectTest, RootCanvasesLayOutAboveAReservedBottomStrip) {
+    Screen::setSize(1000, 500);
+    GameObject* game = canvas("Game");
+    auto* full = rect(game, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* bottomButton = rect(game, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {100, 40});
+    GameObject* bannerCanvas = canvas("Banner", 900);
+    auto* strip = rect(bannerCanvas, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {400, 60});
+    Canvas::reserveBottomStrip(strip);
+    expectRect(strip->screenRect(), 300, 0, 400, 60);
+    expectRect(full->screenRect(), 0, 60, 1000, 440);
+    expectRect(bottomButton->screenRect(), 450, 60, 100, 40);
+    EXPECT_GE(bottomButton->screenRect().yMin(), strip->screenRect().yMax());
+
+    bannerCanvas->setActive(false);
+    expectRect(full->screenRect(), 0, 0, 1000, 500);
+    bannerCanvas->setActive(true);
+    expectRect(full->screenRect(), 0, 60, 1000, 440);
+    Canvas::reserveBottomStrip(nullptr);
+    expectRect(bottomButton->screenRect(), 450, 0, 100, 40);
+}
+
+}  // namespace
