@@ -161,14 +161,27 @@ private:
     void watch(const std::filesystem::path& inbox) {
         closeWatch();
         folder_ = inbox;
+#ifdef __EMSCRIPTEN__
+        // The page's file system tells nobody of changes: every file waits until it has settled.
+        fd_ = -1;
+#else
         fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+#endif
         if (fd_ >= 0 &&
-            ::inotify_add_watch(fd_, inbox.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO |
-                                                        IN_MOVED_FROM | IN_DELETE) < 0) {
+            addWatch(inbox) < 0) {
             ::close(fd_);
             fd_ = -1;  // the inbox may not exist yet; settling still works, and the next folder change retries
             folder_.clear();
         }
+    }
+    int addWatch(const std::filesystem::path& inbox) {
+#ifdef __EMSCRIPTEN__
+        (void)inbox;
+        return -1;
+#else
+        return ::inotify_add_watch(fd_, inbox.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO |
+                                                           IN_MOVED_FROM | IN_DELETE);
+#endif
     }
     void closeWatch() {
         if (fd_ >= 0) ::close(fd_);
