@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench
+# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench | ./go package
 set -euo pipefail
 
+# What the build, the game and the tests use. libsdl2-dev brings the OpenGL and EGL headers (libgl-dev,
+# libegl-dev); the font is found at run time; xdg-utils opens links; xvfb, xdotool and x11-utils (xprop) let the
+# tests play in a real X window; dpkg-dev (dpkg-shlibdeps) and file let cpack compute the package's Depends.
 PACKAGES=(cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgl1-mesa-dev libegl1-mesa-dev libglm-dev
+  libsdl2-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libpugixml-dev nlohmann-json3-dev libfmt-dev
   libstb-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xdotool)
+  fonts-dejavu-core xdg-utils xvfb xdotool x11-utils dpkg-dev file)
 
 ensure_packages() {
   local missing=()
@@ -27,6 +30,10 @@ ensure_packages() {
   # sudo drops the environment, so the frontend setting goes through env.
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
+
+# The programs and generated files that `cmake --install` (and so the package) takes.
+INSTALLED_TARGETS=(twinform twinform_sounds twinform-cipher twinform-publisher publisher-pack twinform-icon-set
+  twinform-manuals twinform-changelog)
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
@@ -110,7 +117,7 @@ main() {
   case "$cmd" in
     play)
       ensure_packages
-      build release twinform twinform-cipher twinform-publisher publisher-pack
+      build release twinform twinform-cipher twinform-publisher publisher-pack twinform-icon-set
       play_arguments "$@"
       if only_prints "$@"; then
         exec build/release/bin/twinform "${PLAY_ARGS[@]}"
@@ -142,8 +149,16 @@ main() {
       build/release/bin/twinform-bench --benchmark_out="$out" --benchmark_out_format=json "$@"
       echo "Benchmark results (JSON): $out"
       ;;
+    package)
+      ensure_packages
+      # Everything `cmake --install` installs, then the Debian package of it.
+      build release "${INSTALLED_TARGETS[@]}"
+      out=build/release/package
+      (cd build/release && cpack -G DEB -B package)
+      echo "Debian package: $(ls "$out"/twinform_*.deb)"
+      ;;
     *)
-      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...]" >&2
+      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...] | ./go package" >&2
       exit 2
       ;;
   esac

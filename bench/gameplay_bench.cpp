@@ -6,12 +6,15 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "game/combat/Spawner.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/StoredKeys.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/audio/SoftMixer.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/PhysicsSystem.h"
@@ -109,9 +112,13 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
         return;
     }
     g_allocations = 0;
+    const std::size_t soundsBefore = engine::Audio::oneShotCount();
     g_counting = true;
     for (auto _ : state) game.world.tick(1.0 / 60);
     g_counting = false;
+    state.counters["voices"] = static_cast<double>(engine::Audio::voices().size());
+    state.counters["sounds/frame"] = static_cast<double>(engine::Audio::oneShotCount() - soundsBefore) /
+                                     static_cast<double>(state.iterations());
     state.counters["enemies"] = game.enemies;
     int striking = 0;
     for (auto* ai : game.world.findObjectsOfType<kits::CharacterAI>()) striking += ai->attacking();
@@ -131,6 +138,27 @@ static void BM_GamePlayFrame(benchmark::State& state) {
     runFrames(state, game);
 }
 BENCHMARK(BM_GamePlayFrame);
+
+// The same frame with its sound mixed as the desktop's audio device would take it: a frame's worth of stereo
+// samples (1/60 s at 44.1 kHz) from the game's own mixer. On the desktop the mixing runs on SDL's audio thread.
+static void BM_GamePlayFrameMixed(benchmark::State& state) {
+    GamePlayAt game(10, true);
+    engine::SoftMixer mixer;
+    engine::Audio::setOutput(&mixer);
+    std::vector<float> out(2 * 735);
+    if (!game.failure.empty()) {
+        state.SkipWithError(game.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        game.world.tick(1.0 / 60);
+        mixer.render(out.data(), 735);
+    }
+    state.counters["voices"] = static_cast<double>(engine::Audio::voices().size());
+    state.counters["mixed"] = mixer.liveVoices();
+    engine::Audio::setOutput(nullptr);
+}
+BENCHMARK(BM_GamePlayFrameMixed);
 
 // The same frame without the physics system's step, which gathers its colliders afresh on every step: what the
 // game's own components and the rest of the frame cost and allocate.

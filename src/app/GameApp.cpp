@@ -103,10 +103,17 @@ int GameApp::run(engine::Backend& backend) {
             return 1;
         }
     }
-    if (world_.buildList().size() > 0)
-        world_.loadNow(first);
-    else
+    // Without its start scene there is no game to run: the loader's message (logged, so on the terminal) and
+    // exit 1, rather than empty frames that end as a success.
+    if (world_.buildList().size() == 0) {
         engine::Log::error("No scenes in the build list of " + contentDir_);
+        engine::Application::setLinkOpener(nullptr);
+        return 1;
+    }
+    if (!world_.loadNow(first)) {
+        engine::Application::setLinkOpener(nullptr);
+        return 1;
+    }
     long long frames = 0;
     while (!engine::Application::quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
         if (!backend.pollEvents(world_)) break;

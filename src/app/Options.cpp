@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -10,7 +12,7 @@ const char* usageText() {
     static const std::string text = std::string("Usage: twinform [OPTIONS]\n"
            "\n"
            "  --help                   show this help and exit\n"
-           "  --version                show the version and exit\n"
+           "  --version                show the version and the commit it was built from, and exit\n"
            "  --list-types             list the registered component classes, static classes and asset kinds\n"
            "                           (\"component NAME\", \"static NAME\", \"asset KIND\"; one a line, sorted)\n"
            "  --headless               run without a window (fixed 1/60 s frames, no sound)\n"
@@ -32,6 +34,8 @@ const char* usageText() {
            "  --check                  with --replay: exit 1 if the world ends unlike the recording's\n") +
         engine::DesktopOptions::usageLines() +
         "\n"
+        "An option's value is the next word or follows \"=\" (--frames 5, --frames=5).\n"
+        "\n"
         "Exit status: 0 done (a script: every expectation held); 1 the game could not start (a script: an\n"
         "expectation failed); 2 usage error (a script: a script or scene error); 3 out of memory.\n";
     return text.c_str();
@@ -45,10 +49,44 @@ bool parseUnsigned(const char* s, std::uint64_t& out) {
 }
 }  // namespace
 
-std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
+std::optional<Options> parseOptions(int rawArgc, const char* const* rawArgv, std::string& error) {
     Options o;
+    // "--name=value" reads as "--name value"; the split-off values are marked, so that an option which takes
+    // no value can refuse one instead of reading it as the next option.
+    std::vector<std::string> words;
+    std::vector<bool> attached;
+    for (int i = 0; i < rawArgc; ++i) {
+        std::string_view w = rawArgv[i];
+        const std::size_t eq = w.find('=');
+        if (i > 0 && w.substr(0, 2) == "--" && eq != std::string_view::npos && eq > 2) {
+            words.emplace_back(w.substr(0, eq));
+            attached.push_back(false);
+            words.emplace_back(w.substr(eq + 1));
+            attached.push_back(true);
+        } else {
+            words.emplace_back(w);
+            attached.push_back(false);
+        }
+    }
+    std::vector<const char*> pointers;
+    for (const std::string& w : words) pointers.push_back(w.c_str());
+    const int argc = static_cast<int>(pointers.size());
+    const char* const* argv = pointers.data();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (attached[static_cast<std::size_t>(i)]) {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+        const int at = i;
+        // After each option: a value given with "=" must have been taken by it.
+        auto tookAttached = [&] {
+            if (i == at && at + 1 < argc && attached[static_cast<std::size_t>(at + 1)]) {
+                error = a + " takes no value";
+                return false;
+            }
+            return true;
+        };
         auto value = [&](const char* what) -> const char* {
             if (i + 1 >= argc) {
                 error = a + " needs " + what;
@@ -124,10 +162,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else {
             auto taken = engine::DesktopOptions::parseArgument(o.desktop, i, argc, argv, error);
             if (taken == engine::DesktopOptions::Parse::Error) return std::nullopt;
-            if (taken == engine::DesktopOptions::Parse::Taken) continue;
-            error = "unknown option \"" + a + "\"";
-            return std::nullopt;
+            if (taken == engine::DesktopOptions::Parse::NotMine) {
+                error = "unknown option \"" + a + "\"";
+                return std::nullopt;
+            }
         }
+        if (!tookAttached()) return std::nullopt;
     }
     // A replay's screenshot is of its last frame, or of frame N with --frames N.
     if (!o.desktop.screenshot.empty() && (o.headless || (o.frames < 0 && o.replay.empty()))) {

@@ -14,6 +14,7 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/random/Random.h"
+#include "platform/version/Version.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (options->version) {
-        std::printf("twinform %s\n", TWINFORM_VERSION);
+        std::printf("%s\n", version::versionLine("twinform").c_str());
         return 0;
     }
     if (options->listTypes) {
@@ -123,7 +124,16 @@ int run(int argc, char** argv) {
         return verdict != 0 ? verdict : rc;
     }
     int rc = runFrames(game, *options, options->frames < 0);
-    if (!options->record.empty()) recorder.finish(game.world());
+    if (!options->record.empty()) {
+        recorder.finish(game.world());
+        // A recording that could not be kept is not passed off as kept (the first write may fail before the log
+        // reaches the terminal).
+        if (recorder.failed()) {
+            std::fprintf(stderr, "twinform: the recording %s could not be written (%s): it holds only what came before\n",
+                         recorder.file().c_str(), recorder.failure().c_str());
+            if (rc == 0) rc = 1;
+        }
+    }
     return rc;
 }
 

@@ -19,7 +19,7 @@ void ControlRow::refresh() {
     if (menu && menu->waiting() == this) {
         shown = menu->prompt;
     } else if (action) {
-        shown = table.keyNames(control);
+        shown = menu && menu->gamepad ? table.padButtonNames(control) : table.keyNames(control);
         if (shown.empty() && menu) shown = menu->noKeys;
     }
     if (keys->text != shown) keys->setText(std::move(shown));

@@ -1,6 +1,6 @@
 #pragma once
-// One control on the controls page: its name, its keys as they are now (or the menu's prompt while the menu
-// waits for its key), and a button bound to `listen`.
+// One control on the controls page: its name, its keys as they are now (its gamepad buttons on the gamepad
+// page), or the menu's prompt while the menu waits for its key, and a button bound to `listen`.
 
 #include <string>
 

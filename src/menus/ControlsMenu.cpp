@@ -11,7 +11,10 @@ void ControlsMenu::listen(ControlRow& row) {
     if (!engine::Controls::keyboard() || !table.find(row.control)) return;
     waiting_ = &row;
     releaseShortcut_ = false;
-    table.setListening(true);
+    if (gamepad)
+        table.setPadListening(true);
+    else
+        table.setListening(true);
     if (backShortcut && backShortcut->enabled()) {
         backShortcut->setEnabled(false);
         shortcutHeld_ = true;
@@ -22,13 +25,26 @@ void ControlsMenu::cancel() { stopWaiting(true); }
 
 void ControlsMenu::resetToDefaults() {
     stopWaiting(true);
-    engine::Controls::table().resetToDefaults();
+    if (gamepad)
+        engine::Controls::table().resetPadToDefaults();
+    else
+        engine::Controls::table().resetToDefaults();
 }
 
 void ControlsMenu::update() {
     if (!waiting_) return;
     if (engine::Input::getKeyDown(engine::KeyCode::Escape)) {
         stopWaiting(false);
+        return;
+    }
+    if (gamepad) {
+        engine::InputBindings& table = engine::Controls::table();
+        const int button = table.takePadPress();
+        if (button == engine::PadButton::Back) {
+            stopWaiting(false);
+        } else if (button >= 0 && table.rebindPad(waiting_->control, {button})) {
+            stopWaiting(false);
+        }
         return;
     }
     for (int code : engine::KeyNames::all()) {
@@ -53,6 +69,7 @@ void ControlsMenu::stopWaiting(bool shortcutNow) {
     if (waiting_.assigned()) {
         waiting_.reset();
         engine::Controls::table().setListening(false);
+        engine::Controls::table().setPadListening(false);
     }
     if (shortcutNow) {
         if (shortcutHeld_ && backShortcut) backShortcut->setEnabled(true);
@@ -67,6 +84,7 @@ void ControlsMenu::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);
     v.field("prompt", prompt);
     v.field("noKeys", noKeys);
+    v.field("gamepad", gamepad);
     v.field("backShortcut", backShortcut);
 }
 

@@ -3,6 +3,9 @@
 // the next key pressed becomes that control's key (taken from any control that had it), Escape gives up
 // waiting. The panel's own Escape shortcut is held off while the menu waits, so the Escape that gives up does
 // not also close the page.
+//
+// With `gamepad` set it is the gamepad page: the rows show and take gamepad buttons, the next button pressed on
+// any pad becomes the control's button, and Escape or the pad's Back button gives up waiting.
 
 #include <string>
 
@@ -14,13 +17,14 @@ class ControlsMenu : public engine::Component {
 public:
     std::string prompt = "Press a key\u2026";  // a waiting row's keys
     std::string noKeys = "None";               // a row whose control has no keys left
+    bool gamepad = false;                      // the rows are of gamepad buttons
     engine::Ref<engine::Component> backShortcut;
 
     // Waits for the key of this row's control (another row waiting gives up).
     void listen(ControlRow& row);
     // Gives up waiting.
     void cancel();
-    // Every control back to its default keys.
+    // Every control back to its default keys (or gamepad buttons).
     void resetToDefaults();
     const ControlRow* waiting() const { return waiting_.get(); }
 

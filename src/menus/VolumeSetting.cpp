@@ -10,18 +10,36 @@
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/prefs/Prefs.h"
 
+const char* VolumeSetting::key() const {
+    switch (channel) {
+        case VolumeChannel::Effects: return SettingsKeys::EffectsVolume;
+        case VolumeChannel::Music: return SettingsKeys::MusicVolume;
+        case VolumeChannel::Master: break;
+    }
+    return SettingsKeys::Volume;
+}
+
+void VolumeSetting::apply(float volume) const {
+    switch (channel) {
+        case VolumeChannel::Effects: engine::Audio::setBusVolume(engine::AudioBus::Effects, volume); return;
+        case VolumeChannel::Music: engine::Audio::setBusVolume(engine::AudioBus::Music, volume); return;
+        case VolumeChannel::Master: engine::Audio::setVolume(volume); return;
+    }
+}
+
 void VolumeSetting::onEnable() {
-    const float stored = std::clamp(engine::Prefs::getFloat(SettingsKeys::Volume, 1.0f), 0.0f, 1.0f);
+    float stored = engine::Prefs::getFloat(key(), 1.0f);
+    stored = std::isnan(stored) ? 1.0f : std::clamp(stored, 0.0f, 1.0f);
     slider->setValueWithoutNotify(stored);
-    engine::Audio::setVolume(stored);
+    apply(stored);
     showValue(stored);
 }
 
 void VolumeSetting::setVolume(float volume) {
     if (std::isnan(volume)) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
-    engine::Prefs::setFloat(SettingsKeys::Volume, volume);
-    engine::Audio::setVolume(volume);
+    engine::Prefs::setFloat(key(), volume);
+    apply(volume);
     showValue(volume);
 }
 
@@ -31,6 +49,7 @@ void VolumeSetting::showValue(float volume) {
 
 void VolumeSetting::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);
+    v.field("channel", channel);
     v.field("slider", slider);
     v.field("valueText", valueText);
 }

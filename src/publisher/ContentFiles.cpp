@@ -33,8 +33,8 @@ std::string ContentFiles::fileUrl(const std::string& path) {
 }
 
 engine::Texture* ContentFiles::textureFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,
-                                           std::string* error) {
-    auto image = engine::Image::decode(bytes, error);
+                                           std::string* error, std::int64_t maxPixels) {
+    auto image = engine::Image::decode(bytes, error, maxPixels);
     if (!image) return nullptr;
     auto* texture = engine::Assets::create<engine::Texture>(name);
     texture->setImage(std::move(*image));

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/image/Image.h"
+
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/tasks/Routine.h"
 
@@ -49,9 +51,11 @@ public:
     // deciphered text to `read`.
     static engine::Routine readEnciphered(std::string platformAddress, std::function<void(std::string)> read);
 
-    // A texture made from decoded image bytes, or null (with *error set) when they do not decode.
+    // A texture made from decoded image bytes, or null (with *error set) when they do not decode or hold more
+    // than maxPixels.
     static engine::Texture* textureFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,
-                                        std::string* error = nullptr);
+                                        std::string* error = nullptr,
+                                        std::int64_t maxPixels = engine::Image::kMaxPixels);
     // A sprite of the whole texture, pivot at the centre, kPixelsPerUnit.
     static engine::Sprite* spriteOf(engine::Texture* texture);
     // Frees a sprite made here and its texture (null is fine).

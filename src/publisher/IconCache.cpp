@@ -9,8 +9,10 @@
 #include <iterator>
 
 #include "platform/engine/app/Application.h"
+#include "platform/engine/image/Image.h"
 #include "platform/engine/log/Log.h"
 #include "publisher/sdk/LayerLog.h"
+#include "publisher/sdk/WebAddress.h"
 
 namespace publisher {
 
@@ -24,6 +26,37 @@ bool IconCache::isPlainFileName(std::string_view id) {
 std::optional<std::string> IconCache::pathFor(const std::string& productId) {
     if (!isPlainFileName(productId)) return std::nullopt;
     return engine::Application::persistentDataPath() + "/" + productId + ".png";
+}
+
+namespace {
+// An address as one log field: control characters shown as \xHH.
+std::string shownAddress(const std::string& address) {
+    std::string shown;
+    for (const unsigned char c : address) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            shown += buf;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+}  // namespace
+
+bool IconCache::decodes(const std::vector<std::uint8_t>& bytes, std::string* error) {
+    return engine::Image::decode(bytes, error, kMaxIconPixels).has_value();
+}
+
+bool IconCache::isRequestable(std::string_view address) {
+    for (const unsigned char c : address)
+        if (c < 0x20 || c == 0x7f) return false;
+    return PlomaraAdSdk::isWebAddress(address);
+}
+
+void IconCache::logRefused(const std::string& address) {
+    PlomaraAdSdk::LayerLog::error("Icon skipped: \"" + shownAddress(address) + "\" is not a web address that can be requested");
 }
 
 void IconCache::logSkipped(const std::string& address) {
@@ -55,6 +88,7 @@ bool IconCache::write(const std::string& path, const std::vector<std::uint8_t>& 
         if (!out) {
             out.close();
             std::remove(part.c_str());
+            engine::Log::error("Icon cache file " + path + " not written");
             return false;
         }
     }
@@ -62,6 +96,7 @@ bool IconCache::write(const std::string& path, const std::vector<std::uint8_t>& 
     std::filesystem::rename(part, path, ec);
     if (ec) {
         std::remove(part.c_str());
+        engine::Log::error("Icon cache file " + path + " not written: " + ec.message());
         return false;
     }
     return true;

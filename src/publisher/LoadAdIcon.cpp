@@ -51,21 +51,26 @@ engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
         next();
         co_return;
     }
-    std::string error(PlomaraAdSdk::kRefusedAddress);
-    std::shared_ptr<engine::WebRequest> request;
-    if (PlomaraAdSdk::isWebAddress(url)) {
-        request = engine::WebRequest::get(url);
-        co_await engine::waitFor(request);
-        error = request->error();
-        if (!error.empty()) PlomaraAdSdk::LayerLog::requestFailed(url, error);
-    } else {
+    // An address no request can be made for says nothing about the network: skip it, go on with the rest.
+    if (!IconCache::isRequestable(url)) {
+        IconCache::logRefused(url);
         co_await engine::nextFrame();
+        next();
+        co_return;
     }
-    if (!error.empty()) {
+    auto request = engine::WebRequest::get(url);
+    co_await engine::waitFor(request);
+    if (!request->error().empty()) {
+        PlomaraAdSdk::LayerLog::requestFailed(url, request->error());
         PlomaraAdSdk::LayerLog::normal("Internet not connected-- couldnot find icon");
         co_return;
     }
-    IconCache::write(*path, request->bytes());
+    // Only an icon that decodes goes into the cache: a cache file is never checked again.
+    std::string why;
+    if (IconCache::decodes(request->bytes(), &why))
+        IconCache::write(*path, request->bytes());
+    else
+        PlomaraAdSdk::LayerLog::error("Icon not cached: the answer from " + url + " is not an icon (" + why + ")");
     next();
 }
 

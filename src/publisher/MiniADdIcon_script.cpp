@@ -21,6 +21,7 @@
 #include "platform/engine/web/WebRequest.h"
 #include "publisher/ContentFiles.h"
 #include "publisher/IconCache.h"
+#include "publisher/IconRetries.h"
 #include "publisher/sdk/BrevantAds.h"
 #include "publisher/sdk/WebAddress.h"
 #include "publisher/StoreLinks.h"
@@ -28,6 +29,7 @@
 using PlomaraAdSdk::BrevantAds;
 using publisher::ContentFiles;
 using publisher::IconCache;
+using publisher::IconRetries;
 
 namespace {
 
@@ -131,7 +133,8 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
     }
     engine::Texture* texture = nullptr;
     if (IconCache::exists(*path))
-        if (auto bytes = IconCache::read(*path)) texture = ContentFiles::textureFrom(*bytes, tempaddpackage);
+        if (auto bytes = IconCache::read(*path))
+            texture = ContentFiles::textureFrom(*bytes, tempaddpackage, nullptr, IconCache::kMaxIconPixels);
     if (!texture) {
         std::string error(PlomaraAdSdk::kRefusedAddress);
         std::shared_ptr<engine::WebRequest> request;
@@ -141,7 +144,7 @@ engine::Routine MiniADdIcon_script::GetAddPackage() {
             error = request->error();
             if (!error.empty()) PlomaraAdSdk::LayerLog::requestFailed(url, error);
             if (error.empty()) {
-                texture = ContentFiles::textureFrom(request->bytes(), tempaddpackage, &error);
+                texture = ContentFiles::textureFrom(request->bytes(), tempaddpackage, &error, IconCache::kMaxIconPixels);
                 // Only an icon that decodes goes into the cache: a cache file is never checked again.
                 if (texture) IconCache::write(*path, request->bytes());
             }
@@ -241,19 +244,24 @@ engine::Routine MiniADdIcon_script::temporaryload_icon() {
     }
     engine::Texture* texture = nullptr;
     if (IconCache::exists(*path))
-        if (auto bytes = IconCache::read(*path)) texture = ContentFiles::textureFrom(*bytes, switchtempaddpackage);
+        if (auto bytes = IconCache::read(*path))
+            texture = ContentFiles::textureFrom(*bytes, switchtempaddpackage, nullptr, IconCache::kMaxIconPixels);
     if (!texture) {
         std::shared_ptr<engine::WebRequest> request;
-        if (PlomaraAdSdk::isWebAddress(switchurl)) request = engine::WebRequest::get(switchurl);
+        if (PlomaraAdSdk::isWebAddress(switchurl) && IconRetries::mayRequest(switchtempaddpackage))
+            request = engine::WebRequest::get(switchurl);
         // Answers come in a later frame at the earliest, so a failure's new draw never nests in this one.
         co_await engine::nextFrame();
         if (request) co_await engine::waitFor(request);
         if (request && !request->error().empty()) PlomaraAdSdk::LayerLog::requestFailed(switchurl, request->error());
         if (request && request->error().empty()) {
-            texture = ContentFiles::textureFrom(request->bytes(), switchtempaddpackage);
+            texture = ContentFiles::textureFrom(request->bytes(), switchtempaddpackage, nullptr,
+                                                IconCache::kMaxIconPixels);
             if (texture) IconCache::write(*path, request->bytes());
         }
         if (!texture) {
+            // A failing icon is drawn again only after a growing wait, and fetched a few times a run at most.
+            co_await engine::waitRealSeconds(static_cast<float>(IconRetries::failed(switchtempaddpackage)));
             ManageswitchController();
             co_return;
         }

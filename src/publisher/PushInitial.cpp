@@ -68,14 +68,21 @@ void PushInitial::OnMessageReceived(const std::string& sender, const services::P
         } catch (const std::exception& e) {
             PlomaraAdSdk::LayerLog::error(std::string("Push service cannot be used while handling a message: ") + e.what());
         }
+        // One message opens at most one link, and the service takes only a few a minute: a message must not be
+        // able to open any number of browser tabs.
+        bool linkTaken = false;
         for (const auto& [key, value] : message.data) {
             PlomaraAdSdk::LayerLog::error("Received a new message Data Value: " + value);
             if (!message.notificationOpened) continue;
             CustomAnalytics::logNotificationOpened("Click");
-            if (isOpenableLink(value))
-                services::PushService::queueLink(value);
-            else
+            if (!isOpenableLink(value))
                 PlomaraAdSdk::LayerLog::normal("Push data value not opened: only web and store links are");
+            else if (linkTaken)
+                PlomaraAdSdk::LayerLog::normal("Push link skipped (one link a message): " + value);
+            else if (!services::PushService::queueLink(value))
+                PlomaraAdSdk::LayerLog::normal("Push link skipped (a few links a minute at most): " + value);
+            else
+                linkTaken = true;
         }
     } catch (...) {
         PlomaraAdSdk::LayerLog::error("OnMessageReceived Failed");

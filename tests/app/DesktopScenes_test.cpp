@@ -314,7 +314,7 @@ TEST_F(DesktopScenes, TheBriefingClosesOnItsButtonAndTheHealthBarShortensByTheHi
     // A hit on the robot as the combat code deals it: the pool drops by a quarter, the bar with it.
     auto* health = rig->object("/Robot")->getComponent<kits::CharacterHealth>();
     health->DealCharacterDamage(GameManager1::totalhealthval / 4);
-    rig->frames(3);
+    rig->frames(50);  // past the red flash of the hit at the screen's edges
     const float share = GameManager1::healthval / GameManager1::totalhealthval;
     ASSERT_FLOAT_EQ(share, 0.75f);
     const float end = bar.x + share * bar.width;

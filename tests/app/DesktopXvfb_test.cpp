@@ -362,3 +362,82 @@ TEST(DesktopXvfb, AFreshPlayerGoesFromConsentThroughTheMenusIntoLevelOneWithReal
     std::printf("The flow took %.1f s\n", seconds);
     if (!HasFailure()) fs::remove_all(dir);
 }
+
+// The hangar and a mission with real X events: the hangar's Back button and Escape each lead to the main menu
+// (whose ad facade says so in the log), and in a mission in play a second window given the focus opens the
+// pause screen.
+TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheFocusGoes) {
+    if (!have("xvfb-run") || !have("xdotool") || !have("xmessage"))
+        GTEST_SKIP() << "xvfb-run, xdotool and xmessage are not installed (./go test installs them)";
+    const fs::path dir = fs::temp_directory_path() / ("tf-xvfb-hangar-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    {
+        engine::SqlitePrefsStore store((dir / "data" / "settings.sqlite3").string());
+        store.set("CurrentLevel", 1);
+        store.set("LevelLock", 1);
+        // The hangar's controls, not the house ads: no banner strip moves them.
+        store.set("HideAds", 1);
+    }
+    XServer x;
+    std::string why;
+    ASSERT_TRUE(x.open(dir, why)) << "no X server from xvfb-run: " << why;
+    auto startGame = [&](Background& game, const char* scene, const fs::path& out) {
+        const std::string command = "exec env -u SDL_VIDEODRIVER " + x.env() + " " + kLeakCheck +
+                                    "SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 " +
+                                    singleQuoted(std::string(TWINFORM_BIN_DIR) + "/twinform") +
+                                    " --offline --data-dir " + singleQuoted((dir / "data").string()) +
+                                    " --content-dir " + singleQuoted(TWINFORM_SOURCE_CONTENT_DIR) +
+                                    " --window 1280x720 --fps-cap 30 --verbose --scene " + scene;
+        EXPECT_TRUE(game.start(command, out, false));
+        testsupport::CommandResult found = x.xdotool("search --sync --onlyvisible --name '^Twinform$'");
+        const std::string window = found.output.substr(0, found.output.find('\n'));
+        EXPECT_FALSE(window.empty()) << found.output;
+        x.xdotool("windowfocus " + window);
+        return window;
+    };
+
+    {
+        Background game;
+        const fs::path out = dir / "hangar.out";
+        const std::string w = startGame(game, "Hangar", out);
+        // Each scene's ad facade starts the mediation (--verbose shows the publisher layer's lines): the hangar's
+        // first, then the menu's, the hangar's again and the menu's again.
+        auto menus = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised") / 2; };
+        // Back, bottom left: (-530, -310) from the middle, so (110, 670).
+        ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return menus() >= 1; }, [&] {
+            x.xdotool("mousemove --window " + w + " 110 670 click 1");
+        })) << testsupport::readFile(out);
+        // The main menu's Hangar button, (-90, -75) from the middle: (550, 435); then Escape in the hangar.
+        std::this_thread::sleep_for(500ms);
+        x.xdotool("mousemove --window " + w + " 550 435 click 1");
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return menus() >= 2; }, [&] { x.xdotool("key Escape"); }))
+            << testsupport::readFile(out);
+        game.stop(1s);
+    }
+    {
+        Background game;
+        const fs::path out = dir / "mission.out";
+        const std::string w = startGame(game, "GamePlay", out);
+        // Start on the briefing: (0, -150) from the middle, (640, 510); it locks the cursor for the look.
+        ASSERT_TRUE(keepTrying(20s, 500ms, [&] { return linesOf(testsupport::readFile(out), "global value1") >= 1; }));
+        std::this_thread::sleep_for(1s);
+        x.xdotool("mousemove --window " + w + " 640 510 click 1");
+        std::this_thread::sleep_for(1s);
+        Background other;
+        ASSERT_TRUE(other.start("exec env " + x.env() + " xmessage -name Other -geometry 400x200+100+100 other",
+                                dir / "other.out", false));
+        testsupport::CommandResult found = x.xdotool("search --sync --onlyvisible --name '^Other$'");
+        const std::string second = found.output.substr(0, found.output.find('\n'));
+        ASSERT_FALSE(second.empty()) << found.output;
+        ASSERT_TRUE(keepTrying(15s, 500ms,
+                               [&] { return linesOf(testsupport::readFile(out), "Paused: the window lost the focus") >= 1; },
+                               [&] { x.xdotool("windowraise " + second + " windowfocus " + second); }))
+            << testsupport::readFile(out);
+        other.stop();
+        game.stop(1s);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}

@@ -36,3 +36,34 @@ TEST(Options, FramesTakesZeroToOneBillion) {
         }
     }
 }
+
+// Every option with a value takes it after "=" as well as in the next word; an option without a value refuses one.
+TEST(Options, ValuesAfterAnEqualsSign) {
+    std::string error;
+    auto o = parse({"--headless", "--frames=5", "--seed=7", "--data-dir=/tmp/a=b", "--scene=GamePlay",
+                    "--platform=android", "--window=640x480", "--fps-cap=30"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, 5);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->dataDir, "/tmp/a=b");  // only the first "=" splits
+    EXPECT_EQ(o->startScene, "GamePlay");
+    EXPECT_EQ(o->platform, engine::RuntimePlatform::Android);
+    EXPECT_EQ(o->desktop.width, 640);
+    EXPECT_EQ(o->desktop.fpsCap, 30);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"--headless=yes"}, "--headless takes no value"},
+                          Case{{"--version=2"}, "--version takes no value"},
+                          Case{{"--fullscreen=1"}, "--fullscreen takes no value"},
+                          Case{{"--frames="}, "--frames needs a whole number from 0 to 1000000000, not \"\""},
+                          Case{{"--frames=x"}, "--frames needs a whole number from 0 to 1000000000, not \"x\""},
+                          Case{{"--bogus=1"}, "unknown option \"--bogus\""}}) {
+        std::string e;
+        EXPECT_FALSE(parse(c.args, e)) << c.args[0];
+        EXPECT_EQ(e, c.message) << c.args[0];
+    }
+}

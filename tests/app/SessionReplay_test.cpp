@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "game/missions/MissionHandler.h"
 #include "app/Options.h"
 #include "app/replay/SessionRecorder.h"
+#include "game/aim/ShoulderCamera.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/engine/app/Application.h"
@@ -386,7 +388,7 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
              for (auto& x : l) s += x + "\n";
              return s.substr(0, s.size() - 12);
          },
-         ":" + std::to_string(lines.size()) + ": truncated: the line is cut off"},
+         "the recording is cut off inside line " + std::to_string(lines.size()) + " (after frame "},
         {"unknown-object",
          [&](std::vector<std::string> l) {
              json j = tap;
@@ -396,7 +398,7 @@ TEST_F(SessionReplay, BadFilesExitTwoWithTheReason) {
              for (auto& x : l) s += x + "\n";
              return s;
          },
-         "bad recording: frame 30: an event names an unknown object \"/Canvas/NoSuchPanel\""},
+         ":" + std::to_string(tapLine + 1) + ": frame 30: an event names an unknown object \"/Canvas/NoSuchPanel\""},
         {"unknown-event",
          [&](std::vector<std::string> l) {
              json j = tap;
@@ -619,7 +621,9 @@ private:
             return;
         if (!huntFrom) huntFrom = frame_;
         auto* gun = sniper->getComponent<kits::Gun>();
-        auto* motor = robot->getComponent<kits::CharacterMotor>();
+        engine::GameObject* eye = w.find("/Robot/RobotCamera");
+        auto* look = eye ? eye->getComponent<ShoulderCamera>() : nullptr;
+        if (!look) return;
         if (gun->loaded <= 2 && !gun->reloading() && gun->reserve > 0 && !keyHeld(SDLK_r)) tap(SDLK_r);
 
         engine::GameObject* zombie = nearestLivingZombie(w, robot->transform().position(), true);
@@ -631,8 +635,9 @@ private:
         engine::Vec3 lo, hi;
         zombie->getComponent<engine::Collider>()->bounds(lo, hi);
         const engine::Vec3 aimPoint = (lo + hi) * 0.5f;
-        const engine::Vec3 from = sniper->transform().position();
-        const engine::Vec3 fwd = sniper->transform().forward();
+        // The crosshair's line: from the camera through the screen's centre.
+        const engine::Vec3 from = eye->transform().position();
+        const engine::Vec3 fwd = eye->transform().forward();
         engine::Vec3 ahead = robot->transform().forward(), side = robot->transform().right();
         ahead.y = side.y = 0;
         ahead = ahead.normalized();
@@ -645,14 +650,14 @@ private:
             (std::atan2(to.y, flat.length()) - std::asin(std::clamp(fwd.y, -1.0f, 1.0f))) * kRadToDeg;
         const double vertical = to.length() * std::sin(pitchError / kRadToDeg);
 
-        // One mouse count turns the body turnSpeed / 60 degrees and tilts the gun pitchSpeed / 60, at any frame rate.
-        const double perCountTurn = motor->turnSpeed / 60.0, perCountTilt = gun->pitchSpeed / 60.0;
+        // One mouse count turns the body and tilts the view the camera's degrees a count, at any frame rate.
+        const double perCountTurn = look->degreesPerCount, perCountTilt = look->degreesPerCount;
         int xrel = 0, yrel = 0;
         if (std::abs(yawError) > 0.75 * perCountTurn)
-            xrel = static_cast<int>(std::clamp(std::lround(yawError / perCountTurn), -40L, 40L));
+            xrel = static_cast<int>(std::clamp(std::lround(yawError / perCountTurn), -400L, 400L));
         // Tilting stops once the line of fire is within the zombie's height, however coarse a count is.
         if (std::abs(vertical) > 0.6) {
-            long counts = std::clamp(std::lround(pitchError / perCountTilt), -40L, 40L);
+            long counts = std::clamp(std::lround(pitchError / perCountTilt), -400L, 400L);
             if (counts == 0) counts = pitchError > 0 ? 1 : -1;
             yrel = -static_cast<int>(counts);
         }
@@ -670,7 +675,7 @@ private:
 
         const bool aimed = !xrel && !yrel && !sidestep && std::abs(sideways) < 0.25f && std::abs(vertical) <= 0.6;
         if (!aimed || mouseHeld_ || gun->reloading() || gun->loaded <= 0 || w.clock().gameTime < nextShotAt_) return;
-        // What the crosshair is on: the first thing the sniper's ray meets that is not the robot.
+        // What the crosshair is on: the first thing the camera's centre ray meets that is not the robot.
         engine::GameObject* onCrosshair = nullptr;
         for (const auto& hit : engine::Physics::raycastAll(from, fwd, gun->range, false)) {
             engine::GameObject* g = hit.gameObject();
@@ -893,6 +898,33 @@ TEST(SessionReplayDesktop, Level1WonByInputReplaysAndAnUnfiredShotPartsAtItsSeco
     EXPECT_NE(replay.output.find("World hash: " + end["hash"].get<std::string>() + "\n"), std::string::npos)
         << replay.output;
     EXPECT_NE(replay.output.find("Check: the replay matches the recording\n"), std::string::npos) << replay.output;
+
+    // The same session played in a window with SDL's disk audio driver: the shots, hits and kills are heard,
+    // and what reached the device is float stereo within full scale.
+    const fs::path audio = dir / "audio.raw";
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string asan = "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    const std::string asan;
+#endif
+    ProgramRun heard = testsupport::runShell("env " + asan + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                             audio.string() + " " + TWINFORM_BIN_DIR + "/twinform --replay " + file.string() +
+                                             " --data-dir " + (dir / "data").string() + " --content-dir " +
+                                             TWINFORM_SOURCE_CONTENT_DIR + " 2>&1");
+    EXPECT_EQ(heard.code, 0) << heard.output;
+    EXPECT_EQ(heard.output.find("No audio device"), std::string::npos) << heard.output;
+    const std::string raw = testsupport::readFile(audio);
+    std::size_t loud = 0, beyond = 0;
+    for (std::size_t i = 0; i + 4 <= raw.size(); i += 4) {
+        float v = 0;
+        std::memcpy(&v, raw.data() + i, 4);
+        loud += std::fabs(v) > 0.01f;
+        beyond += !(std::fabs(v) <= 1.0f);
+    }
+    EXPECT_GT(raw.size(), 44100u * 8) << "a second of stereo float at least";
+    EXPECT_GT(loud, 4410u) << raw.size() << " bytes";
+    EXPECT_EQ(beyond, 0u);
+    std::printf("windowed replay on the disk audio driver: %zu bytes, %zu samples above 0.01\n", raw.size(), loud);
 
     // The first shot's fire press left out: the gun keeps its round and the world parts in that shot's second.
     const long long shot = player.shotFrames.front();

@@ -123,7 +123,7 @@ TEST(TwinformCommandLine, InstalledProgramRunsFromAnyFolder) {
     ASSERT_TRUE(fs::is_regular_file(content / "publisher/settings.json"));
 
     const std::string program = "cd " + elsewhere.string() + " && env -u TWINFORM_CONTENT_DIR " +
-                                (prefix / "bin/twinform").string() + " --headless --data-dir data ";
+                                (prefix / TWINFORM_GAME_BINDIR / "twinform").string() + " --headless --data-dir data ";
     auto run = [&](const std::string& args, const std::string& input = "") {
         std::string cmd = "(" + program + args + ") 2>&1";
         if (!input.empty()) cmd = "printf '" + input + "' | " + cmd;

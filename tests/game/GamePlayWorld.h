@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/app/Application.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -60,6 +62,7 @@ protected:
     void TearDown() override {
         systems.reset();
         engine::Prefs::useStore(nullptr);
+        engine::Application::setPlatform(engine::RuntimePlatform::Desktop);  // a test may have played a phone
     }
 
     // Stores `level` under "CurrentLevel" (none: leaves the key absent), loads "GamePlay" and runs its first frame.

@@ -19,11 +19,17 @@ TEST_F(GamePlayWorld, EveryContentSceneLoads) {
     EXPECT_TRUE(content.checkAllScenes(world, error)) << error;
 }
 
-TEST_F(GamePlayWorld, ThePlaceholderHangarHandsOnFromItsButton) {
-    ASSERT_TRUE(world.loadNow(world.buildList().indexOf("Hangar")));
-    step();
-    EXPECT_EQ(scene(), "Hangar");
-    tap("/Canvas/PlayButton");
-    step();
-    EXPECT_EQ(scene(), "Loading");
+TEST_F(GamePlayWorld, TheHangarsPlayLeadsToTheLevelSelectionAndBackToTheMainMenu) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (Case c : {Case{"/Canvas/PlayButton", "LevelSelection"}, Case{"/Canvas/BackButton", "MainMenu"}}) {
+        ASSERT_TRUE(world.loadNow(world.buildList().indexOf("Hangar")));
+        step();
+        EXPECT_EQ(scene(), "Hangar");
+        tap(c.button);
+        step();
+        EXPECT_EQ(scene(), c.scene);
+    }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "menus/MenuWorld.h"
 #include "publisher/PlomaraAds.h"
 #include "menus/SettingsKeys.h"
@@ -16,12 +19,16 @@ protected:
         engine::Application::resetQuit();
         engine::Application::clearOpenedLinks();
         engine::Audio::setVolume(1);
+        engine::Audio::setBusVolume(engine::AudioBus::Effects, 1);
+        engine::Audio::setBusVolume(engine::AudioBus::Music, 1);
         PlomaraAds::resetForTests();
         load("MainMenu");
     }
     void TearDown() override {
         engine::Application::resetQuit();
         engine::Audio::setVolume(1);
+        engine::Audio::setBusVolume(engine::AudioBus::Effects, 1);
+        engine::Audio::setBusVolume(engine::AudioBus::Music, 1);
         MenuWorld::TearDown();
     }
     void expectMenuState() {
@@ -109,19 +116,48 @@ TEST_F(MainMenuScreen, TheSettingsStepThroughTheirStoredValues) {
     EXPECT_EQ(text(full + "/Label"), "On");
 }
 
-TEST_F(MainMenuScreen, TheVolumeSliderStoresAndAppliesTheMasterVolume) {
-    const std::string path = std::string(kSettings) + "/Volume/Slider";
+TEST_F(MainMenuScreen, TheAudioPanelStoresAndAppliesTheMasterEffectsAndMusicVolumes) {
+    struct Row {
+        const char* name;
+        const char* key;
+        std::function<float()> applied;
+    };
+    const Row rows[] = {
+        {"Master", SettingsKeys::Volume, [] { return engine::Audio::volume(); }},
+        {"Effects", SettingsKeys::EffectsVolume, [] { return engine::Audio::busVolume(engine::AudioBus::Effects); }},
+        {"Music", SettingsKeys::MusicVolume, [] { return engine::Audio::busVolume(engine::AudioBus::Music); }},
+    };
+    const float values[] = {0.4f, 0.25f, 0.7f};
     tap("/Canvas/MainMenu/SettingsButton");
-    EXPECT_FLOAT_EQ(slider(path).value(), 1.0f);
-    slider(path).setValue(0.4f);
-    EXPECT_FLOAT_EQ(engine::Prefs::getFloat(SettingsKeys::Volume), 0.4f);
+    EXPECT_EQ(text(std::string(kSettings) + "/Audio/Name"), "Audio");
+    tap(std::string(kSettings) + "/Audio/Choice");
+    EXPECT_TRUE(shown("/Canvas/AudioPanel"));
+    EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string row = std::string("/Canvas/AudioPanel/Box/") + rows[i].name;
+        EXPECT_FLOAT_EQ(slider(row + "/Slider").value(), 1.0f) << rows[i].name;
+        slider(row + "/Slider").setValue(values[i]);
+        EXPECT_FLOAT_EQ(engine::Prefs::getFloat(rows[i].key), values[i]) << rows[i].name;
+        EXPECT_FLOAT_EQ(rows[i].applied(), values[i]) << rows[i].name;
+        EXPECT_EQ(text(row + "/Value"), std::to_string(static_cast<int>(std::lround(values[i] * 100))) + "%");
+    }
+    // Each slider moved its own volume only.
     EXPECT_FLOAT_EQ(engine::Audio::volume(), 0.4f);
-    EXPECT_EQ(text(std::string(kSettings) + "/Volume/Value"), "40%");
+    EXPECT_FLOAT_EQ(engine::Audio::busVolume(engine::AudioBus::Effects), 0.25f);
+    tap("/Canvas/AudioPanel/Box/BackButton");
+    EXPECT_FALSE(shown("/Canvas/AudioPanel"));
+    EXPECT_TRUE(shown("/Canvas/SettingsPanel"));
+
     engine::Audio::setVolume(1);
+    engine::Audio::setBusVolume(engine::AudioBus::Effects, 1);
+    engine::Audio::setBusVolume(engine::AudioBus::Music, 1);
     load("MainMenu");
     tap("/Canvas/MainMenu/SettingsButton");
-    EXPECT_FLOAT_EQ(slider(path).value(), 0.4f);
-    EXPECT_FLOAT_EQ(engine::Audio::volume(), 0.4f);
+    tap(std::string(kSettings) + "/Audio/Choice");
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(slider(std::string("/Canvas/AudioPanel/Box/") + rows[i].name + "/Slider").value(), values[i]);
+        EXPECT_FLOAT_EQ(rows[i].applied(), values[i]) << rows[i].name;
+    }
 }
 
 TEST_F(MainMenuScreen, TheMenuCarriesTheAdFacade) {

@@ -1,7 +1,11 @@
 // Analytics event names and their diagnostic lines; push messages delivered through the inbox folder, handled
 // on the service's thread, reported as events, their links opened on the main thread.
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "PublisherRuntime.h"
+#include "support/FileText.h"
 #include "platform/services/push/PushService.h"
 #include "publisher/CustomAnalytics.h"
 #include "publisher/PushInitial.h"
@@ -21,6 +26,7 @@ using ::testing::ElementsAreArray;
 using services::AnalyticsLog;
 using services::PushService;
 using Strings = std::vector<std::string>;
+using testsupport::readFile;
 
 class Analytics : public RuntimeTest {};
 
@@ -92,6 +98,7 @@ class Push : public RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
+        PushService::resetLinkBudget();
         push = world.createObject("Push")->addComponent<PushInitial>();
         ASSERT_TRUE(runUntil([&] { return logged(E("Push service is ready")); }));
     }
@@ -121,7 +128,9 @@ TEST_F(Push, AMessageTheUserOpenedSendsOneEventPerValueAndOpensItsWebAndStoreLin
     tick();
     EXPECT_THAT(AnalyticsLog::events(), ElementsAre("Open_Notification_Opened", "Open_Click", "Open_Click",
                                                     "Open_Click", "Open_Click"));
-    EXPECT_THAT(opened(), ElementsAre("https://plomara.example/news", "market://details?id=com.plomara.one"));
+    // One link a message: the first is opened, the second skipped.
+    EXPECT_THAT(opened(), ElementsAre("https://plomara.example/news"));
+    EXPECT_TRUE(logged(N("Push link skipped (one link a message): market://details?id=com.plomara.one")));
     EXPECT_TRUE(logged(E("Received a new message from: campaigns")));
     EXPECT_TRUE(logged(E("Received a new message Data Value: [https://plomara.example/news, "
                          "market://details?id=com.plomara.one, hello, file:///etc/passwd]")));
@@ -142,13 +151,77 @@ TEST_F(Push, AMessageThatOnlyArrivedSendsOneEventAndOpensNothing) {
     EXPECT_TRUE(opened().empty());
 }
 
-TEST_F(Push, AMalformedFileIsRemovedWithOneLine) {
+TEST_F(Push, AMalformedFileIsKeptAsideWithOneLine) {
     const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
     drop("bad.json", R"({"from": 3})");
     ASSERT_TRUE(handled(before + 1));
+    drop("bad.json", R"({"from": 4})");  // the same name again is kept beside the first
+    ASSERT_TRUE(handled(before + 2));
     EXPECT_TRUE(AnalyticsLog::events().empty());
     EXPECT_FALSE(fs::exists(inbox() / "bad.json"));
-    EXPECT_TRUE(logged(E("Push message bad.json not read: \"from\" is not a text")));
+    EXPECT_EQ(readFile(inbox() / "rejected/bad.json"), R"({"from": 3})");
+    EXPECT_EQ(readFile(inbox() / "rejected/bad.json.1"), R"({"from": 4})");
+    EXPECT_EQ(loggedCount(E("Push message bad.json not read: \"from\" is not a text (kept in rejected/)")), 2);
+}
+
+TEST_F(Push, AFileStillBeingWrittenIsTakenOnlyWhenWhole) {
+    drop("first.json", R"({"from": "first", "data": {}})");  // the inbox is being watched once this is taken
+    ASSERT_TRUE(runUntil([&] { return logged(E("Received a new message from: first")); }));
+    const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
+    {
+        // As `cmd > file` does: one open, the text in parts with pauses between them.
+        std::ofstream out(inbox() / "slow.json");
+        out << R"({"from": "slow", )" << std::flush;
+        ASSERT_FALSE(runUntil([&] { return PushService::handledCount() + PushService::rejectedCount() > before; }, 1.5));
+        out << R"("data": {"k": "v"}})" << std::flush;
+    }
+    ASSERT_TRUE(handled(before + 1));
+    EXPECT_EQ(PushService::rejectedCount() + PushService::handledCount(), before + 1);
+    EXPECT_TRUE(logged(E("Received a new message from: slow")));
+    EXPECT_FALSE(fs::exists(inbox() / "rejected"));
+}
+
+TEST_F(Push, SpecialFilesAreLoggedOnceAndLeftAlone) {
+    std::ofstream(data.path() / "elsewhere.json") << R"({"from": "linked", "data": {}})";
+    fs::create_symlink(data.path() / "elsewhere.json", inbox() / "link.json");
+    ASSERT_EQ(::mkfifo((inbox() / "pipe.json").c_str(), 0600), 0);
+    fs::create_directories(inbox() / "folder.json");
+    drop("after.json", R"({"from": "after", "data": {}})");
+    ASSERT_TRUE(runUntil([&] { return logged(E("Received a new message from: after")); }));
+    runUntil([] { return false; }, 0.3);  // a few more polls of the inbox
+    for (const char* name : {"link.json", "pipe.json", "folder.json"}) {
+        EXPECT_EQ(loggedCount(E(std::string("Push inbox: ") + name +
+                                " is not a regular file (a link, FIFO or folder); left as it is")),
+                  1)
+            << name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(inbox() / name))) << name;
+    }
+    EXPECT_FALSE(logged(E("Received a new message from: linked")));
+}
+
+TEST_F(Push, OnlyAFewLinksAMinuteAreOpened) {
+    const std::size_t before = PushService::handledCount();
+    for (int i = 0; i < 5; ++i)
+        drop("l" + std::to_string(i) + ".json",
+             R"({"from": "x", "opened": true, "data": {"link": "https://x.example/)" + std::to_string(i) + R"("}})");
+    ASSERT_TRUE(handled(before + 5));
+    tick();
+    EXPECT_THAT(opened(), ElementsAre("https://x.example/0", "https://x.example/1", "https://x.example/2"));
+    EXPECT_TRUE(logged(N("Push link skipped (a few links a minute at most): https://x.example/3")));
+    EXPECT_TRUE(logged(N("Push link skipped (a few links a minute at most): https://x.example/4")));
+}
+
+TEST_F(Push, AHandlerThatThrowsIsLoggedAndTheServiceGoesOn) {
+    const int id = PushService::addMessageReceived(
+        [](const std::string&, const services::PushMessage&) { throw std::runtime_error("boom"); });
+    const std::size_t before = PushService::handledCount();
+    drop("t1.json", R"({"from": "first", "data": {}})");
+    ASSERT_TRUE(handled(before + 1));
+    drop("t2.json", R"({"from": "second", "data": {}})");
+    ASSERT_TRUE(handled(before + 2));
+    PushService::removeMessageReceived(id);
+    EXPECT_EQ(loggedCount(E("Push message handler failed: boom")), 2);
+    EXPECT_TRUE(logged(E("Received a new message from: second")));
 }
 
 TEST_F(Push, OnceTheComponentIsGoneMessagesWait) {

@@ -34,6 +34,7 @@
 #include "platform/services/ads/AdMediation.h"
 #include "platform/services/analytics/Analytics.h"
 #include "platform/services/analytics/AnalyticsLog.h"
+#include "publisher/IconRetries.h"
 #include "publisher/BackToMainMenuAd.h"
 #include "publisher/CustomAnalytics.h"
 #include "publisher/PlayerPrefManager.h"
@@ -81,6 +82,7 @@ inline void resetRuntimeState() {
     services::AnalyticsLog::clear();
     services::Analytics::setEventsFile({});
     engine::Application::setSleepTimeout(engine::Application::SystemSetting);
+    publisher::IconRetries::reset();
 }
 
 // A small PNG of one colour, as the icon server sends.

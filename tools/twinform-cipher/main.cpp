@@ -2,6 +2,8 @@
 // The pass phrase is read from a file or the environment, never from the command line, where other users of
 // the machine could see it in the process list.
 
+#include "platform/version/Version.h"
+#include "publisher/sdk/CipherLimits.h"
 #include "publisher/sdk/StringCipher.h"
 
 #include <cstdio>
@@ -20,23 +22,8 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kOutOfMemory = 3;
-constexpr std::size_t kMaxInput = 64 * 1024 * 1024;  // the most decrypt reads
-
-// The size of encrypt's output for a text of that many bytes: Base64 of salt, vector and the cipher text (PKCS #7
-// pads to whole blocks, always by at least one byte), and a line feed.
-constexpr std::size_t kBlock = PlomaraAdSdk::StringCipher::Keysize / 8;
-constexpr std::size_t encipheredSize(std::size_t plainBytes) {
-    const std::size_t raw = 2 * kBlock + (plainBytes / kBlock + 1) * kBlock;
-    return (raw + 2) / 3 * 4 + 1;
-}
-
-// The longest text encrypt takes: the longest whose enciphered form decrypt can read back.
-constexpr std::size_t largestPlainText() {
-    const std::size_t rawBytes = (kMaxInput - 1) / 4 * 3;
-    return (rawBytes - 2 * kBlock) / kBlock * kBlock - 1;
-}
-constexpr std::size_t kMaxPlainText = largestPlainText();
-static_assert(encipheredSize(kMaxPlainText) <= kMaxInput && encipheredSize(kMaxPlainText + 1) > kMaxInput);
+constexpr std::size_t kMaxInput = PlomaraAdSdk::CipherLimits::kMaxEncipheredInput;  // the most decrypt reads
+constexpr std::size_t kMaxPlainText = PlomaraAdSdk::CipherLimits::kMaxPlainText;
 static_assert(kMaxInput == 67108864 && kMaxPlainText == 50331551, "the help text and README name these limits");
 
 const char kUsageText[] =
@@ -52,6 +39,9 @@ const char kUsageText[] =
     "  --salt HEX --iv HEX   encrypt with this salt and vector (64 hex digits each) instead of random ones,\n"
     "                        for reproducible output; never reuse them for a different text\n"
     "  --help                show this text\n"
+    "  --version             show the version and the commit it was built from\n"
+    "\n"
+    "Options take their value as the next word or after \"=\" (--pass-file=FILE).\n"
     "\n"
     "Input limits: decrypt reads at most 67108864 bytes (64 MiB); encrypt takes at most 50331551 bytes, the\n"
     "longest text whose enciphered form decrypt can read back.\n"
@@ -111,6 +101,7 @@ struct Options {
     std::optional<std::string> saltHex;
     std::optional<std::string> ivHex;
     bool help = false;
+    bool version = false;
 };
 
 // Fills options; gives an error message on a usage error.
@@ -132,6 +123,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& option
         std::optional<std::string> error;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (is("--pass-file")) {
             error = takeValue("--pass-file", options.passFile);
         } else if (is("--salt")) {
@@ -195,6 +188,10 @@ int run(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (options.version) {
+        std::cout << version::versionLine("twinform-cipher") << "\n";
         return kOk;
     }
     if (options.command.empty()) {

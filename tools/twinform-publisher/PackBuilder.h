@@ -2,7 +2,9 @@
 // Turns a folder of plain sources into a content pack: every .xml and .txt file enciphered in the publisher's
 // form under the same name, every other file copied. A file whose output already holds the same content (for
 // an enciphered one: deciphers to the same text) is left untouched, so rebuilding an unchanged pack changes
-// nothing.
+// nothing. A link in SRC is packed only when it names a file inside SRC; nothing is written outside OUT, each
+// file is written whole and renamed into place, with the mode of its source. OUT may not be SRC, lie inside it
+// or hold it, and a text too large for its enciphered form to be read back is refused.
 
 #include <cstddef>
 #include <filesystem>
@@ -16,6 +18,7 @@ struct PackReport {
     std::size_t copied = 0;
     std::size_t unchanged = 0;
     std::vector<std::string> errors;  // one line per file that could not be packed
+    bool refused = false;             // SRC and OUT overlap: nothing was done
 };
 
 // Whether a file of this name is enciphered in the pack.

@@ -3,6 +3,7 @@
 #include <stb/stb_easy_font.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/image/Image.h"
+#include <stb/stb_image_write.h>
 
 namespace publishertool {
 
@@ -167,8 +168,9 @@ std::vector<unsigned char> drawIcon(const PromotedApp& app) {
     Rgb top, bottom;
     parseColour(app.top, top);
     parseColour(app.bottom, bottom);
-    engine::Image img;
-    img.width = img.height = kIconSide;
+    struct {
+        std::vector<std::uint8_t> pixels;
+    } img;
     img.pixels.assign(static_cast<std::size_t>(kIconSide) * kIconSide * 4, 255);
     auto set = [&](int x, int y, Rgb c) {
         if (x < 0 || y < 0 || x >= kIconSide || y >= kIconSide) return;
@@ -205,7 +207,14 @@ std::vector<unsigned char> drawIcon(const PromotedApp& app) {
             for (int x = x0 + static_cast<int>(std::floor(a[0] * scale)); x < x0 + static_cast<int>(std::ceil(a[8] * scale)); ++x)
                 set(x, y, light);
     }
-    return img.encodePng();
+    std::vector<unsigned char> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<unsigned char>*>(context);
+            out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &png, kIconSide, kIconSide, 4, img.pixels.data(), kIconSide * 4);
+    return png;
 }
 
 PromotedAppsReport writePromotedApps(const std::filesystem::path& source, const std::filesystem::path& out) {

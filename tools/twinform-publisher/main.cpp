@@ -23,7 +23,9 @@
 
 #include "PackBuilder.h"
 #include "PromotedApps.h"
-#include "publisher/AGameUtils.h"
+#include "StaticServer.h"
+#include "platform/version/Version.h"
+#include "publisher/sdk/PublisherSettingsFile.h"
 
 namespace {
 
@@ -46,6 +48,9 @@ const char kUsageText[] =
     "game's publisher settings file given with --settings, or else the value of the environment variable\n"
     "TWINFORM_PASS_PHRASE. It is never taken from the command line.\n"
     "\n"
+    "Options take their value as the next word or after \"=\" (--port=8470). --help shows this text,\n"
+    "--version the version and the commit it was built from.\n"
+    "\n"
     "Exit status: 0 done, 1 a file could not be packed or the server could not start, 2 usage error.\n";
 
 int usageError(const std::string& message) {
@@ -61,6 +66,7 @@ struct Options {
     std::optional<std::string> port;
     std::optional<std::string> baseUrl;
     bool help = false;
+    bool version = false;
 };
 
 std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
@@ -84,6 +90,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
         std::optional<std::string> error;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (is("--pass-file")) {
             error = value(o.passFile);
         } else if (is("--settings")) {
@@ -121,9 +129,9 @@ std::optional<std::string> passPhrase(const Options& o, std::string& pass) {
         return std::nullopt;
     }
     if (o.settingsFile) {
-        AGameUtils::Settings settings;
+        PlomaraAdSdk::PublisherSettings settings;
         std::string reason;
-        if (!AGameUtils::readSettingsFile(*o.settingsFile, settings, reason))
+        if (!PlomaraAdSdk::readPublisherSettingsFile(*o.settingsFile, settings, reason))
             return "settings file " + *o.settingsFile + ": " + reason;
         pass = settings.passPhrase;
         return std::nullopt;
@@ -144,6 +152,15 @@ bool isBaseUrl(const std::string& url) {
     return scheme && plain && url.size() > 8 && url.back() == '/';
 }
 
+bool outOverlapsSource(const std::filesystem::path& src, const std::filesystem::path& out) {
+    std::error_code ec;
+    const auto a = std::filesystem::weakly_canonical(src, ec), b = std::filesystem::weakly_canonical(out, ec);
+    auto within = [](const std::filesystem::path& inner, const std::filesystem::path& outer) {
+        return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+    };
+    return within(a, b) || within(b, a);
+}
+
 // A copy of SRC whose texts name the given base instead of the default one, in a folder of its own.
 bool stageUnderBase(const std::filesystem::path& src, const std::filesystem::path& stage, const std::string& base,
                     std::string& error) {
@@ -158,13 +175,24 @@ bool stageUnderBase(const std::filesystem::path& src, const std::filesystem::pat
     for (fs::recursive_directory_iterator it(src, fs::directory_options::none, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path rel = fs::relative(it->path(), src, ec);
         if (ec) break;
-        if (it->is_symlink()) continue;  // never follows a link out of SRC
-        if (it->is_directory()) {
+        fs::path read = it->path();
+        if (it->is_symlink()) {
+            // As the pack itself: a link is taken only when it names a file inside SRC.
+            const fs::path target = fs::canonical(it->path(), ec);
+            const fs::path root = fs::canonical(src, ec);
+            const auto [r, t2] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+            ec.clear();
+            if (target.empty() || r != root.end() || !fs::is_regular_file(target)) {
+                error = it->path().string() + ": a link that does not name a file inside SRC";
+                return false;
+            }
+            read = target;
+        } else if (it->is_directory()) {
             fs::create_directories(stage / rel, ec);
             continue;
         }
-        if (!it->is_regular_file()) continue;
-        std::ifstream in(it->path(), std::ios::binary);
+        if (read == it->path() && !it->is_regular_file()) continue;
+        std::ifstream in(read, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const auto ext = it->path().extension().string();
         if (ext == ".xml" || ext == ".txt" || ext == ".html" || ext == ".json") {
@@ -190,6 +218,9 @@ int build(const Options& o) {
     if (!isBaseUrl(base)) return usageError("--base-url needs an http:// or https:// address ending in /, not \"" + base + "\"");
     std::filesystem::path source = o.operands[0];
     std::filesystem::path stage;
+    // The pack refuses OUT inside SRC (or holding it); a staged copy must not hide that from it.
+    if (base != kDefaultBaseUrl && outOverlapsSource(source, o.operands[1]))
+        return usageError("OUT (" + o.operands[1] + ") must not be SRC (" + o.operands[0] + "), lie inside it or hold it");
     if (base != kDefaultBaseUrl) {
         std::error_code ec;
         stage = std::filesystem::temp_directory_path(ec) /
@@ -203,12 +234,13 @@ int build(const Options& o) {
         source = stage;
     }
     const auto report = publishertool::buildPack(source, o.operands[1], pass);
-    const auto apps = publishertool::writePromotedApps(o.operands[0], o.operands[1]);
     if (!stage.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(stage, ec);
     }
     for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+    if (report.refused) return kUsage;
+    const auto apps = publishertool::writePromotedApps(o.operands[0], o.operands[1]);
     for (const auto& line : apps.errors) std::cerr << "twinform-publisher: " << line << "\n";
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
               << report.unchanged << " unchanged";
@@ -246,20 +278,12 @@ int serve(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
-    if (!server.set_mount_point("/", dir)) {
-        std::cerr << "twinform-publisher: cannot serve " << dir << "\n";
-        return kFailed;
-    }
-    // The server answers on several threads; one line a request, never two mixed.
     std::mutex logMutex;
-    server.set_logger([&logMutex](const httplib::Request& request, const httplib::Response& response) {
-        std::lock_guard lock(logMutex);
-        std::cout << request.method << " " << request.path << " " << response.status << " " << response.body.size()
-                  << std::endl;
-    });
-    const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    publishertool::configureStaticServer(server, std::filesystem::canonical(dir, ec), std::cout, logMutex);
+    std::string reason;
+    const int bound = publishertool::bindExclusively(server, "127.0.0.1", port, reason);
     if (bound <= 0) {
-        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << "\n";
+        std::cerr << "twinform-publisher: cannot listen on 127.0.0.1:" << port << ": " << reason << "\n";
         return kFailed;
     }
     std::thread stopper([&server, stopSignals] {
@@ -282,6 +306,10 @@ int main(int argc, char** argv) {
     if (auto error = parseArguments(argc, argv, o)) return usageError(*error);
     if (o.help) {
         std::cout << kUsageText;
+        return kOk;
+    }
+    if (o.version) {
+        std::cout << version::versionLine("twinform-publisher") << "\n";
         return kOk;
     }
     if (o.command == "build") return build(o);

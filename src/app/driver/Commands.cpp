@@ -244,11 +244,13 @@ void printPref(Session& s, const std::string& key) {
 }
 
 void printLog(Session& s) {
-    const auto& lines = s.capture().lines();
     std::size_t& printed = s.logPrinted();
-    if (printed > lines.size()) printed = lines.size();
-    for (; printed < lines.size(); ++printed)
-        s.out() << (lines[printed].level == engine::LogLevel::Error ? "[error] " : "") << lines[printed].text << "\n";
+    const std::size_t total = s.capture().size();
+    if (printed > total) printed = total;
+    for (const auto& line : s.capture().linesFrom(printed)) {
+        s.out() << (line.level == engine::LogLevel::Error ? "[error] " : "") << line.text << "\n";
+        ++printed;
+    }
 }
 
 void runFrames(Session& s, long long frames, double dt) {

@@ -90,7 +90,7 @@ Value countOf(const std::vector<std::string>& items, const std::string& what) {
 }
 
 std::vector<engine::CaptureSink::Line> logSinceMark(Session& s) {
-    return since(s.capture().lines(), s.marks().log);
+    return s.capture().linesFrom(s.marks().log);
 }
 
 bool levelFits(LogLevelFilter f, engine::LogLevel l) {
@@ -167,7 +167,18 @@ Value evaluateQuery(Session& s, const Query& q) {
             return countOf(since(services::AdCallLog::calls(), s.marks().adcalls), q.texts.at(0));
         case QueryKind::SoundsCount: {
             std::size_t n = systems::soundCount();
-            return integer(n > s.marks().sounds ? static_cast<long long>(n - s.marks().sounds) : 0);
+            const std::size_t since = n > s.marks().sounds ? n - s.marks().sounds : 0;
+            if (!q.texts.empty()) return integer(systems::soundCountOf(q.texts[0], since));
+            return integer(static_cast<long long>(since));
+        }
+        case QueryKind::SoundsPlaying: return integer(systems::soundsPlaying(q.texts.empty() ? "" : q.texts[0]));
+        case QueryKind::SoundsPaused: return integer(systems::soundsPaused());
+        case QueryKind::SoundsStolen: return integer(systems::soundsStolen());
+        case QueryKind::SoundsGain:
+        case QueryKind::SoundsPan: {
+            float gain = 0, pan = 0;
+            if (!systems::soundEars(q.texts.at(0), gain, pan)) return Value();
+            return Value(q.kind == QueryKind::SoundsGain ? gain : pan);
         }
         case QueryKind::SoundsLast:
             return systems::soundCount() > s.marks().sounds ? Value(systems::lastSound()) : Value();

@@ -419,12 +419,33 @@ Query readQuery(Reader& r) {
                               "\\\"\"");
         }
     } else if (w == "sounds") {
-        if (r.keyword("count"))
+        // An optional clip name in quotes narrows count and playing to that clip.
+        auto clip = [&] {
+            r.skipSpace();
+            if (r.peek() == '"') q.texts.push_back(r.quotedString());
+        };
+        if (r.keyword("count")) {
             q.kind = QueryKind::SoundsCount;
-        else if (r.keyword("last"))
+            clip();
+        } else if (r.keyword("last")) {
             q.kind = QueryKind::SoundsLast;
-        else
-            throw ScriptError("expected \"sounds count\" or \"sounds last\"");
+        } else if (r.keyword("playing")) {
+            q.kind = QueryKind::SoundsPlaying;
+            clip();
+        } else if (r.keyword("paused")) {
+            q.kind = QueryKind::SoundsPaused;
+        } else if (r.keyword("stolen")) {
+            q.kind = QueryKind::SoundsStolen;
+        } else if (r.keyword("gain")) {
+            q.kind = QueryKind::SoundsGain;
+            q.texts.push_back(r.text("a clip name"));
+        } else if (r.keyword("pan")) {
+            q.kind = QueryKind::SoundsPan;
+            q.texts.push_back(r.text("a clip name"));
+        } else {
+            throw ScriptError("expected \"sounds count\", \"sounds last\", \"sounds playing\", \"sounds paused\", "
+                              "\"sounds stolen\", \"sounds gain \\\"CLIP\\\"\" or \"sounds pan \\\"CLIP\\\"\"");
+        }
     } else if (w == "log") {
         if (r.keyword("contains")) {
             q.kind = QueryKind::LogContains;

@@ -76,6 +76,7 @@ enum class QueryKind {
     Value, Active, ActiveSelf, Enabled, Exists, Text, Fill, Interactable, Position, Rotation, Scale,
     Prefs, TimeScale, Time, Scene, SceneIndex, CountTag, CountType, Cursor, Quit, Result,
     Opened, OpenedCount, EventsLast, EventsCount, AdCallsLast, AdCallsCount, SoundsCount, SoundsLast,
+    SoundsPlaying, SoundsPaused, SoundsStolen, SoundsGain, SoundsPan,
     LogContains, LogCount, LogPrefix, LogOrder,
 };
 

@@ -152,7 +152,7 @@ void Session::requireBuildList() const {
 }
 
 void Session::mark() {
-    marks_.log = capture_->lines().size();
+    marks_.log = capture_->size();
     marks_.events = services::AnalyticsLog::count();
     marks_.adcalls = services::AdCallLog::count();
     marks_.opened = engine::Application::openedLinks().size();

@@ -1,5 +1,7 @@
 #include "app/driver/Systems.h"
 
+#include <algorithm>
+
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/Cursor.h"
@@ -42,6 +44,30 @@ engine::Collider* colliderOf(engine::GameObject& go) { return go.getComponent<en
 
 std::size_t soundCount() { return engine::Audio::oneShotCount(); }
 std::string lastSound() { return engine::Audio::lastOneShot(); }
+
+long long soundCountOf(const std::string& clip, std::size_t lastN) {
+    const auto& r = engine::Audio::recent();
+    const std::size_t n = std::min(lastN, r.size());
+    long long count = 0;
+    for (std::size_t i = r.size() - n; i < r.size(); ++i) count += r[i].clip == clip;
+    return count;
+}
+
+long long soundsPlaying(const std::string& clip) { return engine::Audio::playingCount(clip); }
+long long soundsPaused() { return engine::Audio::pausedCount(); }
+long long soundsStolen() { return static_cast<long long>(engine::Audio::stolenCount()); }
+
+bool soundEars(const std::string& clip, float& gain, float& pan) {
+    const auto& vs = engine::Audio::voices();
+    for (auto it = vs.rbegin(); it != vs.rend(); ++it) {
+        if (it->clipName != clip) continue;
+        gain = std::max(it->gainLeft, it->gainRight);
+        const float sum = it->gainLeft + it->gainRight;
+        pan = sum > 0 ? (it->gainRight - it->gainLeft) / sum : 0.0f;
+        return true;
+    }
+    return false;
+}
 
 std::string cursor() { return engine::Cursor::describe(); }
 

@@ -34,6 +34,15 @@ engine::Collider* colliderOf(engine::GameObject& go);
 
 // One-shot sounds played since the systems were installed: how many, and the last one's clip name.
 std::size_t soundCount();
+// One-shots of that clip among the last n played (n at most the record's length).
+long long soundCountOf(const std::string& clip, std::size_t lastN);
+// Voices sounding now (of one clip, or all for ""), held by the pause, and given up to louder ones.
+long long soundsPlaying(const std::string& clip);
+long long soundsPaused();
+long long soundsStolen();
+// The newest voice of that clip: its louder ear's gain, and its pan (-1 all left .. 1 all right); false when
+// none plays.
+bool soundEars(const std::string& clip, float& gain, float& pan);
 std::string lastSound();
 
 // "locked hidden" or "free shown".

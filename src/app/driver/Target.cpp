@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/content/FieldAccess.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/content/AssetRegistry.h"
 #include "platform/engine/core/Asset.h"
 
 namespace driver {
@@ -424,6 +427,24 @@ GameObject& Resolver::objectOf(const Node& in) {
 
 // ---------------------------------------------------------------- reading and writing
 
+namespace {
+
+// A content file as an asset of a kind that fits `target`, moved into the store; null when no kind reads it.
+engine::Asset* loadContentAsset(const std::string& path, const engine::RefTarget* target) {
+    if (engine::AssetRegistry::normalisePath(path).empty() || engine::Application::contentPath().empty()) return nullptr;
+    engine::AssetRegistry registry(engine::Application::contentPath());
+    for (const std::string& kind : engine::AssetRegistry::kinds()) {
+        std::string error;
+        engine::Object* o = registry.get(kind, path, error);
+        if (!o || !dynamic_cast<engine::Asset*>(o) || (target && !target->accepts(o))) continue;
+        std::unique_ptr<engine::Object> owned = registry.release(kind, path);
+        return engine::Assets::adopt(std::unique_ptr<engine::Asset>(static_cast<engine::Asset*>(owned.release())));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 engine::Value Resolver::read(const Node& n) {
     switch (n.kind) {
         case Node::Kind::Object:
@@ -437,9 +458,14 @@ engine::Value Resolver::read(const Node& n) {
 
 ObjectRef Resolver::referenceFor(const Literal& value, const engine::RefTarget* target, const std::string& what) {
     if (value.kind == Literal::Kind::String) {
-        // A quoted name means an asset of the store ("sfx/shot.wav").
-        for (engine::Asset* a : engine::Assets::all<engine::Asset>())
-            if (a->name() == value.text && (!target || target->accepts(a))) return ObjectRef(a);
+        // A quoted name means an asset of the store, or a content file ("sfx/button.wav") loaded into the store
+        // the first time a script names it.
+        for (engine::Asset* a : engine::Assets::all<engine::Asset>()) {
+            auto* clip = dynamic_cast<engine::AudioClip*>(a);
+            if ((a->name() == value.text || (clip && clip->path == value.text)) && (!target || target->accepts(a)))
+                return ObjectRef(a);
+        }
+        if (engine::Asset* loaded = loadContentAsset(value.text, target)) return ObjectRef(loaded);
         throw ScriptError(what + ": there is no asset named " + value.source +
                           (target ? " that is " + target->typeName : std::string()));
     }

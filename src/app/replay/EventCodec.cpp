@@ -1,6 +1,7 @@
 #include "app/replay/EventCodec.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "platform/engine/core/GameObject.h"
@@ -32,7 +33,14 @@ bool readInt(const nlohmann::json& j, const char* key, int& out, std::string& er
         error = std::string("needs a whole number \"") + key + "\"";
         return false;
     }
-    out = it->get<int>();
+    // The engine keeps these in an int: a larger number is refused rather than wrapped.
+    const bool fits = it->is_number_unsigned() ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                                               : it->get<std::int64_t>() >= INT32_MIN && it->get<std::int64_t>() <= INT32_MAX;
+    if (!fits) {
+        error = std::string("\"") + key + "\" is outside the 32-bit range";
+        return false;
+    }
+    out = static_cast<int>(it->get<std::int64_t>());
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "app/replay/SessionRecorder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "app/replay/EventCodec.h"
 #include "app/replay/SessionRecording.h"
@@ -115,14 +119,25 @@ void SessionRecorder::writeLine(const json& j) {
 }
 
 void SessionRecorder::flush() {
-    if (!out_ || pending_.empty()) return;
+    if (!out_ || pending_.empty() || failed_) {
+        pending_.clear();
+        return;
+    }
     // One write a frame: a kill between frames leaves whole lines only.
+    errno = 0;
     bool ok = std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size() && std::fflush(out_) == 0;
     pending_.clear();
-    if (!ok && !failed_) {
-        failed_ = true;
-        engine::Log::error("Cannot write the recording " + file_ + ": the rest of the session is not recorded");
+    if (ok) {
+        whole_ = std::ftell(out_);
+        return;
     }
+    failed_ = true;
+    reason_ = errno != 0 ? std::strerror(errno) : "write failed";
+    // Cut back to the last whole line, so what was kept still replays.
+    if (whole_ >= 0 && ::ftruncate(::fileno(out_), static_cast<off_t>(whole_)) != 0) {
+        // Nothing more to do: the replay reads up to the last whole frame anyway.
+    }
+    engine::Log::error("Cannot write the recording " + file_ + ": the rest of the session is not recorded");
 }
 
 }  // namespace app::replay

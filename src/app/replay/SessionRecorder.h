@@ -43,7 +43,10 @@ public:
     // The end line (a normal end of the session); stops listening.
     void finish(engine::World& world);
 
+    // A write failed: the recording holds only the whole frames before it.
     bool failed() const { return failed_; }
+    const std::string& failure() const { return reason_; }
+    const std::string& file() const { return file_; }
 
 private:
     void writeLine(const nlohmann::ordered_json& j);
@@ -52,6 +55,8 @@ private:
     std::FILE* out_ = nullptr;
     std::string file_;
     bool failed_ = false;
+    std::string reason_;
+    long whole_ = 0;  // bytes of whole lines written
     bool listening_ = false;
     bool inFrame_ = false;
     bool finished_ = false;

@@ -1,6 +1,8 @@
 #include "app/replay/SessionRecording.h"
 
+#include <cstdint>
 #include <fstream>
+#include <istream>
 #include <sstream>
 
 #include "app/replay/EventCodec.h"
@@ -54,28 +56,72 @@ const json& need(const json& j, const char* key, bool (json::*is)() const noexce
     return *it;
 }
 
+// The next line of in, without its line break. False at the end of the file; cut is set when the file ends
+// inside a line (what was read of it is dropped), tooLong when the line passes the cap.
+bool readLine(std::istream& in, std::string& line, bool& cut, bool& tooLong) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const auto c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            cut = !line.empty();
+            line.clear();
+            return false;
+        }
+        if (c == '\n') return true;
+        if (line.size() >= SessionRecording::kMaxLineBytes) {
+            tooLong = true;
+            return false;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
+// An int the engine keeps in 32 bits; a larger number is refused rather than wrapped.
+int int32Of(const json& v, const char* what) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<int>(v.get<std::uint64_t>());
+    } else if (v.is_number_integer()) {
+        const auto n = v.get<std::int64_t>();
+        if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int>(n);
+    } else {
+        throw LineError{std::string("needs a whole number ") + what};
+    }
+    throw LineError{std::string(what) + " is outside the 32-bit range"};
+}
+
 }  // namespace
 
-bool SessionRecording::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+bool SessionRecording::load(const std::string& fileName, std::string& error) {
+    std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        error = "cannot read the recording " + file;
+        error = "cannot read the recording " + fileName;
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string all = buf.str();
     *this = SessionRecording{};
-    std::size_t pos = 0;
+    file = fileName;
     long long lineNo = 0;
+    std::string line;
     try {
-        while (pos < all.size()) {
+        for (;;) {
+            bool cut = false, tooLong = false;
+            const bool got = readLine(in, line, cut, tooLong);
+            if (tooLong) {
+                ++lineNo;
+                throw LineError{"a line longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+            }
+            if (!got) {
+                if (cut) {
+                    // A write that failed part way: the whole lines before it still make a session.
+                    cutLine = lineNo + 1;
+                    if (lineNo == 0) {
+                        ++lineNo;
+                        throw LineError{"truncated: the line is cut off (the file ends without a line break)"};
+                    }
+                }
+                break;
+            }
             ++lineNo;
-            std::size_t end = all.find('\n', pos);
-            if (end == std::string::npos)
-                throw LineError{"truncated: the line is cut off (the file ends without a line break)"};
-            const std::string line = all.substr(pos, end - pos);
-            pos = end + 1;
             json j;
             try {
                 j = json::parse(line);
@@ -112,7 +158,7 @@ bool SessionRecording::load(const std::string& file, std::string& error) {
                 const std::string key = need(j, "key", &json::is_string, "a text").get<std::string>();
                 std::optional<engine::PrefValue> v;
                 if (j.contains("int"))
-                    v = need(j, "int", &json::is_number_integer, "a whole number").get<int>();
+                    v = int32Of(need(j, "int", &json::is_number_integer, "a whole number"), "\"int\"");
                 else if (j.contains("float"))
                     v = need(j, "float", &json::is_number, "a number").get<float>();
                 else if (j.contains("string"))
@@ -126,6 +172,7 @@ bool SessionRecording::load(const std::string& file, std::string& error) {
                     throw LineError{"frame " + std::to_string(n) + " where frame " + std::to_string(frames.size() + 1) +
                                     " should come"};
                 RecordedFrame f;
+                f.line = lineNo;
                 f.step = need(j, "step", &json::is_number, "a number").get<double>();
                 if (!(f.step >= 0) || f.step > 3600) throw LineError{"a frame step must be 0 to 3600 seconds"};
                 if (j.contains("events")) {
@@ -145,11 +192,17 @@ bool SessionRecording::load(const std::string& file, std::string& error) {
                 }
                 if (j.contains("screen")) {
                     const json& sc = need(j, "screen", &json::is_array, "a list");
-                    if (sc.size() != 2 || !sc[0].is_number_integer() || !sc[1].is_number_integer() || sc[0].get<int>() < 1 ||
-                        sc[1].get<int>() < 1 || sc[0].get<int>() > 65536 || sc[1].get<int>() > 65536)
-                        throw LineError{"\"screen\" needs [width, height] in pixels"};
-                    f.screenWidth = sc[0].get<int>();
-                    f.screenHeight = sc[1].get<int>();
+                    auto side = [](const json& v) {
+                        return v.is_number_unsigned() && v.get<std::uint64_t>() >= 1 && v.get<std::uint64_t>() <= 65536
+                                   ? static_cast<int>(v.get<std::uint64_t>())
+                                   : v.is_number_integer() && v.get<std::int64_t>() >= 1 && v.get<std::int64_t>() <= 65536
+                                         ? static_cast<int>(v.get<std::int64_t>())
+                                         : 0;
+                    };
+                    if (sc.size() != 2 || side(sc[0]) == 0 || side(sc[1]) == 0)
+                        throw LineError{"\"screen\" needs [width, height] in pixels (1 to 65536)"};
+                    f.screenWidth = side(sc[0]);
+                    f.screenHeight = side(sc[1]);
                 }
                 frames.push_back(std::move(f));
             } else if (type == "hash") {
@@ -173,10 +226,10 @@ bool SessionRecording::load(const std::string& file, std::string& error) {
         }
         if (lineNo == 0) throw LineError{"empty file"};
     } catch (const LineError& e) {
-        error = file + ":" + std::to_string(lineNo) + ": " + e.text;
+        error = fileName + ":" + std::to_string(lineNo) + ": " + e.text;
         return false;
     } catch (const json::exception& e) {
-        error = file + ":" + std::to_string(lineNo) + ": " + e.what();
+        error = fileName + ":" + std::to_string(lineNo) + ": " + e.what();
         return false;
     }
     return true;

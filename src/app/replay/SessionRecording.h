@@ -9,7 +9,10 @@
 //                                           and when it changes) were made
 //   {"type":"hash","frame":N,"hash":"16 hex digits"}   the world after frame N (each whole second of real time)
 //   {"type":"end","frames":N,"scene":"NAME","hash":"..."}   the session ended normally
-// A recording cut off by a crash holds complete lines up to its last complete frame and no end line.
+// A recording cut off by a crash holds complete lines up to its last complete frame and no end line; one cut
+// inside its last line (a write that failed part way) is read up to that line, which is left out.
+// Whole numbers must fit 32 bits where the engine keeps them in an int, and a line may be at most
+// kMaxLineBytes long.
 
 #include <cstdint>
 #include <map>
@@ -32,6 +35,7 @@ struct RecordedEvent {
 };
 
 struct RecordedFrame {
+    long long line = 0;  // where it stands in the file
     double step = 0;
     std::vector<RecordedEvent> events;
     std::vector<std::pair<std::string, engine::Vec2>> axes;
@@ -41,6 +45,7 @@ struct RecordedFrame {
 class SessionRecording {
 public:
     static constexpr int kVersion = 1;
+    static constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 
     // False with a message naming the file and line.
     bool load(const std::string& file, std::string& error);
@@ -52,6 +57,8 @@ public:
     std::map<std::string, std::optional<engine::PrefValue>> settings;
     std::vector<RecordedFrame> frames;  // frames[0] is frame 1
     std::map<long long, std::string> hashes;  // per-second hashes by frame
+    std::string file;         // as given to load
+    long long cutLine = 0;    // the line the file ends inside of (0: it ends with a whole line)
     bool ended = false;
     std::string endScene;
     std::string endHash;

@@ -43,8 +43,8 @@ bool SessionReplayer::beforeFrame(engine::World& world, double& step) {
         if (!r.targetPath.empty()) {
             engine::GameObject* g = world.find(r.targetPath);
             if (!g) {
-                error_ = "frame " + std::to_string(played_ + 1) + ": an event names an unknown object \"" +
-                         r.targetPath + "\"";
+                error_ = rec_.file + ":" + std::to_string(f.line) + ": frame " + std::to_string(played_ + 1) +
+                         ": an event names an unknown object \"" + r.targetPath + "\"";
                 feeding_ = false;
                 return false;
             }
@@ -85,7 +85,15 @@ int SessionReplayer::report(engine::World& world, std::ostream& out, std::ostrea
             out << "  " << key << " = " << SessionRecording::describe(v) << "\n";
     }
     out << "World hash: " << hash << "\n";
+    if (rec_.cutLine > 0 && !check)
+        err << "twinform: the recording is cut off inside line " << rec_.cutLine << "; its " << rec_.frames.size()
+            << " whole frames were replayed\n";
     if (!check) return 0;
+    if (rec_.cutLine > 0) {
+        err << "twinform: the recording is cut off inside line " << rec_.cutLine << " (after frame "
+            << rec_.frames.size() << "): a cut recording replays but cannot be checked\n";
+        return 2;
+    }
     if (!rec_.ended) {
         err << "twinform: the recording has no end line (cut off after frame " << rec_.frames.size()
             << "): there is no final hash to check against\n";

@@ -75,10 +75,15 @@ std::uint64_t WorldHash::of(const engine::World& world) {
     FieldHasher fields(h);
     world.forEachObject([&](engine::GameObject& g) {
         if (!g.activeInHierarchy()) return;
+        // An object that only carries sound is no part of the world's state.
+        bool onlySound = !g.components().empty();
+        for (const auto& comp : g.components()) onlySound = onlySound && !comp->partOfWorldState();
+        if (onlySound) return;
         h.text(g.path());
         engine::Vec3 p = g.transform().position();
         h.floats({p.x, p.y, p.z});
         for (const auto& comp : g.components()) {
+            if (!comp->partOfWorldState()) continue;
             h.text(comp->classInfo().name);
             comp->visitFields(fields);
         }

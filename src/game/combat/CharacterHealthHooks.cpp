@@ -47,6 +47,7 @@ void CharacterHealth::DealCharacterDamage(float amount) {
     if (!(health > 0) || !takingDamage) return;
     const float d = damageMultiplier * amount;
     engine::GameObject& self = *gameObject();
+    playSound(hitSound);
     if (self.compareTag("Enemy")) {
         health = std::clamp(health - d, 0.0f, maxHealth);
         notifyHealth();
@@ -62,6 +63,7 @@ void CharacterHealth::DealCharacterDamage(float amount) {
         EnemyShoot::checkDeath = false;
         engine::destroy(&self);
         engine::Log::normal("done" + std::to_string(MissionHandler::carCount));
+        playSound(deathSound);
         const engine::Vec3 at = transform().position();
         const engine::Quat facing = transform().rotation();
         if (particles) engine::instantiate(*particles, at, facing)->setActive(true);
@@ -75,6 +77,7 @@ void CharacterHealth::CharacterDied() {
     const bool wasDead = dead;
     dead = true;
     health = 0;
+    if (!wasDead) playSound(deathSound);
     if (gameObject()->compareTag("Enemy")) {
         ++MissionHandler::robotCount;
         MissionHandler::instance->deathCounter();

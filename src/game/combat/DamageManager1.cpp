@@ -19,7 +19,7 @@ void DamageManager1::start() { checkonetime = true; }
 void DamageManager1::ApplyDamage(int damage) {
     if (HP < 0) return;
     if (!HitSound.empty()) {
-        const int i = engine::Random::range(0, static_cast<int>(HitSound.size()));
+        const int i = engine::Audio::pick(static_cast<int>(HitSound.size()));
         engine::Audio::playClipAtPoint(HitSound[static_cast<std::size_t>(i)].get(), transform().position());
     }
     HP -= damage;

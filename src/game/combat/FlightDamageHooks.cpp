@@ -14,7 +14,7 @@ namespace kits {
 void FlightDamage::ApplyFlightDamage(int damage, engine::GameObject* killer) {
     if (hitPoints < 0) return;
     if (!hitSounds.empty()) {
-        const int i = engine::Random::range(0, static_cast<int>(hitSounds.size()));
+        const int i = engine::Audio::pick(static_cast<int>(hitSounds.size()));
         engine::Audio::playClipAtPoint(hitSounds[static_cast<std::size_t>(i)].get(), transform().position());
     }
     engine::GameObject& self = *gameObject();

@@ -3,6 +3,7 @@
 
 #include "game/combat/EnemyShoot.h"
 #include "game/scene/GameManager1.h"
+#include "game/scene/RunReport.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/LevelNumbers.h"
 #include "platform/engine/log/Log.h"
@@ -24,7 +25,10 @@ void Gun::ConsumeBullet() {
     gm.RemianingBullets = loaded;
     gm.updatebulets();
     const int level = GlobalScripts::CurrLevelIndex;
-    if (loaded == 0 && level >= LevelNumbers::First && level <= LevelNumbers::LastSniperLevel) gm.fail(2);
+    if (loaded == 0 && level >= LevelNumbers::First && level <= LevelNumbers::LastSniperLevel) {
+        RunReport::magazineRanDry = true;  // the fail screen says why
+        gm.fail(2);
+    }
     if (enemy && enemy->compareTag("Car")) {
         engine::Log::normal("car" + enemy->name());
         EnemyShoot::checkDeath = true;

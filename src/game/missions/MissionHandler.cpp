@@ -71,11 +71,16 @@ void apply(ScreenChange change, GameManager1& gm) {
     }
 }
 
-// Whole minutes, the seconds truncated toward zero first.
-std::string minutesOf(float secondsLeft) { return std::to_string(static_cast<int>(secondsLeft) / 60); }
+// The clock shows one whole-second count (the time left truncated toward zero) as minutes and two-digit
+// seconds: 119.7 s reads 1:59, 65 s 1:05, the last fraction of a second 0:00.
+int wholeSeconds(float secondsLeft) { return secondsLeft > 0 ? static_cast<int>(secondsLeft) : 0; }
 
-// The remainder past the whole minutes, rounded half away from zero: 119.7 s shows as 1:60, not 1:59.
-std::string secondsOf(float secondsLeft) { return std::to_string(std::lround(std::fmod(secondsLeft, 60.0f))); }
+std::string minutesOf(float secondsLeft) { return std::to_string(wholeSeconds(secondsLeft) / 60); }
+
+std::string secondsOf(float secondsLeft) {
+    const int s = wholeSeconds(secondsLeft) % 60;
+    return (s < 10 ? "0" : "") + std::to_string(s);
+}
 
 }  // namespace
 

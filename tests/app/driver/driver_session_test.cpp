@@ -106,7 +106,8 @@ TEST(DriverSession, ScriptErrorsExitTwoNameTheLineAndStop) {
         {scene + "enabled /Probe\n", "unknown command \"enabled\""},
         {scene + "expect enabled /Probe == true\n", "enabled needs a component"},
         {scene + "get count type Nothing\n", "there is no component type named \"Nothing\""},
-        {scene + "content /no/such/folder\n", "line 2: error: folder/build.json: cannot read the file"},
+        {scene + "content /no/such/folder\n",
+         "line 2: error: /no/such/folder/build.json: cannot read the file (no folder /no/such/folder)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/app/Application.h"
+
 #include <cstring>
 
 #include "game/GamePlayWorld.h"
@@ -65,6 +67,8 @@ bool sameRotation(engine::Quat a, engine::Quat b) {
 }  // namespace
 
 TEST_F(GamePlayWorld, EveryLevelIsSetUpFromItsRow) {
+    // The phone's rules: there the on-screen joystick follows the level table (the desktop hides it, below).
+    engine::Application::setPlatform(engine::RuntimePlatform::Android);
     for (const Row& r : kRows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
         log.sink().clear();
@@ -120,6 +124,26 @@ TEST_F(GamePlayWorld, EveryLevelIsSetUpFromItsRow) {
 
 // The briefing hides entry 0 of the control sets for every level, so the table's own column is seen by
 // applying a row again with the set shown.
+// On the desktop the keys and the mouse move and aim: the on-screen joystick stays hidden in every level, as
+// it is on a phone where the level table hides it.
+TEST_F(GamePlayWorld, TheDesktopHidesTheTouchJoystickInEveryLevel) {
+    for (int level : {1, 6, 7, 11, 20}) {
+        SCOPED_TRACE(level);
+        engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
+        play(level);
+        tap("/Canvas/MissionPanel/Box/CloseButton");
+        step(2);
+        EXPECT_FALSE(shown("/Canvas/RobotControls/Joystick"));
+        EXPECT_TRUE(shown("/Canvas/RobotControls/FireButton"));
+        engine::Application::setPlatform(engine::RuntimePlatform::Android);
+        play(level);
+        tap("/Canvas/MissionPanel/Box/CloseButton");
+        step(2);
+        EXPECT_EQ(shown("/Canvas/RobotControls/Joystick"), level > 5);
+    }
+    engine::Application::setPlatform(engine::RuntimePlatform::Desktop);
+}
+
 TEST_F(GamePlayWorld, OnlyLevelsOneAndTwoLeaveTheFirstControlSet) {
     for (int level = 1; level <= 20; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));

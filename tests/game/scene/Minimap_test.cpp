@@ -1,5 +1,5 @@
-// The mission screen's minimap in the real game scene: a marker for every living enemy and vehicle, placed from
-// the robot's place and heading, gone when the game kills its enemy, and still following the robot while the
+// The mission screen's minimap in the real game scene: a marker for every living enemy and vehicle and a star
+// for the current objective, placed from the robot's place and heading, gone when the game kills its enemy, and still following the robot while the
 // jet flies.
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/GamePlayWorld.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/kits/character/CharacterHealth.h"
 #include "platform/kits/minimap/MinimapController.h"
@@ -41,14 +42,21 @@ protected:
             if (std::fabs(b.x - p.x) < 0.05f && std::fabs(b.y - p.y) < 0.05f) return true;
         return false;
     }
-    int livingTargets() const {
-        int n = 0;
+    std::size_t livingTargets() const {
+        std::size_t n = 0;
         for (const char* tag : {"Enemy", "Car"})
             for (GameObject* g : world.findAllWithTag(tag)) {
                 auto* h = g->getComponent<kits::CharacterHealth>();
                 n += !(h && h->dead);
             }
         return n;
+    }
+    // The objective markers the level shows now.
+    std::vector<GameObject*> currentObjectives() const {
+        std::vector<GameObject*> out;
+        for (GameObject* m : object("/World/ObjectiveMarkers")->children())
+            if (m->activeInHierarchy()) out.push_back(m);
+        return out;
     }
     // The first living zombie of the level.
     GameObject* zombie() const {
@@ -73,7 +81,14 @@ TEST_F(MinimapInPlay, EveryLivingTargetHasAMarkerPlacedFromTheRobot) {
     step();
     EXPECT_EQ(map().player.get(), object("/Robot"));
     ASSERT_GT(livingTargets(), 0);
-    EXPECT_EQ(static_cast<int>(blips().size()), livingTargets());
+    const auto objectives = currentObjectives();
+    ASSERT_EQ(objectives.size(), 1u);  // level 3 starts at its first place to secure
+    EXPECT_EQ(blips().size(), livingTargets() + objectives.size());
+    int stars = 0;
+    for (GameObject* b : map().blipLayer()->children())
+        stars += b->activeSelf() &&
+                 b->getComponent<engine::ui::Image>()->sprite.get() == kits::MinimapController::objectiveSprite();
+    EXPECT_EQ(stars, 1);
 
     GameObject* z = zombie();
     ASSERT_NE(z, nullptr);
@@ -85,7 +100,7 @@ TEST_F(MinimapInPlay, EveryLivingTargetHasAMarkerPlacedFromTheRobot) {
     EXPECT_TRUE(blipAt(expectedFor(*z)));
     EXPECT_LT(expectedFor(*z).x, -20);
     EXPECT_NEAR(expectedFor(*z).y, 0, 0.5f);
-    EXPECT_EQ(static_cast<int>(blips().size()), livingTargets());
+    EXPECT_EQ(blips().size(), livingTargets() + objectives.size());
     EXPECT_TRUE(map().playerMarker()->activeSelf());
 }
 

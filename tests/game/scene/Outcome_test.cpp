@@ -25,17 +25,17 @@ const char* kStory = "/Canvas/WinOverlay/StoryPanel";
 TEST_F(GamePlayWorld, TheClockShowsTheTimeLeftAndFailsOnceWhenItRunsOut) {
     play(1);
     closeBriefing();
-    EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "2:0");  // the first frame of play
-    run(55);
-    EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "1:5");
+    EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "2:00");  // the first frame of play
+    run(54.5);
+    EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "1:05");
     mh().time = 119.7f;
     step();
-    EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "1:60");  // minutes truncated, seconds rounded
+    EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), "1:59");  // one whole-second count for both parts
     mh().time = 0.5f;
     run(0.5);
     EXPECT_TRUE(GlobalScripts::timeOver);
     const std::string last = text("/Canvas/HUD/TimeBar/TimerText");
-    EXPECT_EQ(last, "0:0");
+    EXPECT_EQ(last, "0:00");
     run(1.9);
     EXPECT_FALSE(shown(kFail));
     EXPECT_EQ(text("/Canvas/HUD/TimeBar/TimerText"), last);
@@ -305,7 +305,8 @@ TEST_F(GamePlayWorld, EachResultButtonCarriesItsHookAsOneMoreListener) {
     step();
     for (auto& [path, unused] : hooks) {
         auto* button = object(path)->getComponent<engine::ui::Button>();
-        EXPECT_EQ(button->onClick.listenerCount(), 1u) << path;
+        // Its hook's listener, and the canvas's press sound.
+        EXPECT_EQ(button->onClick.listenerCount(), 2u) << path;
         EXPECT_EQ(button->onClick.bindings.size(), 1u) << path;
     }
     EXPECT_EQ(object("/Canvas/FailPanel/Box/HomeButton")->getComponent<Fail_Home>()->button(),

@@ -10,6 +10,9 @@
 #include "platform/kits/character/CharacterAI.h"
 #include "platform/kits/character/CharacterHealth.h"
 #include "platform/kits/character/CharacterMotor.h"
+#include "platform/engine/audio/Audio.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/kits/flight/EngineSound.h"
 #include "platform/kits/flight/FlightController.h"
 #include "platform/kits/touch/ButtonShortcut.h"
 #include "platform/kits/touch/TouchButton.h"
@@ -215,4 +218,36 @@ TEST_F(KitWorld, AShortcutTapsItsControlOnlyWhileItIsShownAndUncovered) {
     go->setActive(false);
     press();
     EXPECT_EQ(n, 2);
+}
+
+TEST_F(KitWorld, TheJetsEngineLoopsWhileTheJetIsShownAndItsPitchFollowsTheSpeed) {
+    engine::GameObject* jet = at("Jet", {0, 10, 0});
+    auto* fc = jet->addComponent<kits::FlightController>();
+    fc->speed = 18;
+    auto* loop = jet->addComponent<engine::AudioSource>();
+    loop->loop = true;
+    loop->spatial = true;
+    loop->clip = engine::Assets::create<engine::AudioClip>("jet");
+    loop->play();
+    auto* engineSound = jet->addComponent<kits::EngineSound>();
+    engineSound->fullSpeed = 18;
+    frames(100);
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_NEAR(loop->pitch, engineSound->idlePitch, 0.01);  // hovering
+    engine::VirtualAxes::set("move", {0, 1});
+    frames(150);
+    EXPECT_NEAR(engineSound->speed(), 18, 0.5);
+    EXPECT_NEAR(loop->pitch, engineSound->fullPitch, 0.02);
+    EXPECT_GT(loop->volume(), engineSound->idleVolume);
+    engine::VirtualAxes::set("move", {0, 0});
+    frames(25);
+    const float easing = loop->pitch;
+    EXPECT_LT(easing, engineSound->fullPitch - 0.05f);  // eases back down, not at once
+    EXPECT_GT(easing, engineSound->idlePitch + 0.05f);
+    jet->setActive(false);  // the robot's turn: the engine stops
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_EQ(engine::Audio::playingCount("jet"), 0);
+    jet->setActive(true);  // and the jet's turn again: it starts again
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_EQ(engine::Audio::playingCount("jet"), 1);
 }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/engine/render/Sprite.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -273,4 +275,82 @@ TEST_F(MinimapWorld, AMarkerLayerThatGoesMissingIsMadeAgainOnce) {
     ASSERT_NE(map->blipLayer(), nullptr);
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_TRUE(near(shown()[0].at, {0, 10 * k()}));
+}
+
+// Each kind of marker has a shape of its own, not only a colour: round zombies, diamond vehicles, star
+// objectives (the shown children of the objective markers' object), so the map reads without telling colours
+// apart.
+TEST_F(MinimapWorld, EnemiesVehiclesAndObjectivesDifferInShapeAsWellAsColour) {
+    GameObject* objectives = world.createObject("ObjectiveMarkers");
+    GameObject* current = world.createObject("Marker01");
+    current->setParent(objectives, false);
+    current->transform().setPosition({0, 0, 20});
+    GameObject* later = world.createObject("Marker02");
+    later->setParent(objectives, false);
+    later->transform().setPosition({0, 0, -20});
+    later->setActive(false);  // not the current objective yet
+    GameObject* distant = world.createObject("Marker03");
+    distant->setParent(objectives, false);
+    distant->transform().setPosition({500, 0, 0});
+    map->objectiveMarkers = objectives;
+    enemy({0, 0, 10});
+    enemy({10, 0, 0}, "Car");
+    frames();
+
+    struct Mark {
+        const engine::Sprite* sprite;
+        engine::Color color;
+        Vec2 at;
+    };
+    std::vector<Mark> marks;
+    for (GameObject* b : map->blipLayer()->children()) {
+        if (!b->activeSelf()) continue;
+        auto* img = b->getComponent<engine::ui::Image>();
+        marks.push_back({img->sprite.get(), img->color, b->getComponent<engine::RectTransform>()->anchoredPosition()});
+    }
+    ASSERT_EQ(marks.size(), 4u);
+    const float inner = 90 - map->objectiveSize / 2;
+    EXPECT_EQ(marks[0].sprite, kits::MinimapController::objectiveSprite());
+    EXPECT_EQ(marks[0].color, map->objectiveColor);
+    EXPECT_TRUE(near(marks[0].at, {0, 20 * (inner / map->range)}));
+    EXPECT_EQ(marks[1].sprite, kits::MinimapController::objectiveSprite());  // far: on the right edge
+    EXPECT_TRUE(near(marks[1].at, {inner, 0}));
+    EXPECT_EQ(marks[2].sprite, kits::MinimapController::enemySprite());
+    EXPECT_EQ(marks[2].color, map->enemyColor);
+    EXPECT_EQ(marks[3].sprite, kits::MinimapController::vehicleSprite());
+    EXPECT_EQ(marks[3].color, map->vehicleColor);
+
+    // The three shapes cover different pixels of their squares: a star is thinner than a diamond, which is
+    // thinner than a dot, and their outlines differ where they are not nested.
+    auto coverage = [](const engine::Sprite* s) {
+        const engine::Image& img = s->texture->image();
+        std::vector<bool> on;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) on.push_back(img.pixel(x, y)[3] > 127);
+        return on;
+    };
+    const auto dot = coverage(kits::MinimapController::enemySprite());
+    const auto diamond = coverage(kits::MinimapController::vehicleSprite());
+    const auto star = coverage(kits::MinimapController::objectiveSprite());
+    auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
+    EXPECT_GT(count(dot), count(diamond) + 100);
+    EXPECT_GT(count(diamond), count(star) + 100);
+    int starOutsideDiamond = 0;
+    for (std::size_t i = 0; i < star.size(); ++i) starOutsideDiamond += star[i] && !diamond[i];
+    EXPECT_GT(starOutsideDiamond, 10);  // the star's points reach past the diamond's sides
+
+    // The current objective moves on: the next one's marker shows, the done one's goes.
+    current->setActive(false);
+    later->setActive(true);
+    frames();
+    int stars = 0;
+    for (GameObject* b : map->blipLayer()->children())
+        if (b->activeSelf() && b->getComponent<engine::ui::Image>()->sprite.get() == kits::MinimapController::objectiveSprite()) {
+            ++stars;
+            const Vec2 at = b->getComponent<engine::RectTransform>()->anchoredPosition();
+            if (std::fabs(at.x) < 1) {
+                EXPECT_LT(at.y, 0);  // behind
+            }
+        }
+    EXPECT_EQ(stars, 2);
 }

@@ -1,11 +1,16 @@
 #include "platform/backends/desktop/DesktopBackend.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "platform/backends/desktop/ControllerMappings.h"
 #include "platform/backends/desktop/GlHeaders.h"
+#include "platform/backends/desktop/ScreenshotFolder.h"
+#include "platform/backends/desktop/WindowIcon.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/input/Cursor.h"
@@ -61,6 +66,9 @@ bool DesktopBackend::open(std::string& error) {
         }
         if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
+    // The desktop entry's StartupWMClass: the window's class on X11, its app id on Wayland.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", "twinform", 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "twinform", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         noDisplay_ = true;
         return fail(std::string("no display (") + SDL_GetError() + ")");
@@ -76,6 +84,8 @@ bool DesktopBackend::open(std::string& error) {
     if (driver == "offscreen") SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::normal(std::string("Game controllers unavailable: ") + SDL_GetError());
+    else
+        addControllerMappings(Application::persistentDataPath());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -90,6 +100,11 @@ bool DesktopBackend::open(std::string& error) {
     window_ = SDL_CreateWindow("Twinform", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                options_.height, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    if (const std::filesystem::path icon = findWindowIcon(); icon.empty()) {
+        Log::normal("No window icon: icons/hicolor/64x64/apps/twinform.png is not installed beside the program");
+    } else if (std::string why; !setWindowIcon(window_, icon, why)) {
+        Log::error("No window icon: " + why);
+    }
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window_, gl_);
@@ -105,7 +120,7 @@ bool DesktopBackend::open(std::string& error) {
     updateSize();
     applySettings();
 
-    audio_ = std::make_unique<MixerAudioOutput>(contentDir_);
+    audio_ = std::make_unique<SdlAudioOutput>();
     if (audio_->open()) Audio::setOutput(audio_.get());
 
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -149,7 +164,11 @@ void DesktopBackend::applySettings() {
             updateSize();
         }
     }
-    Audio::setVolume(Prefs::getFloat(DesktopOptions::kVolumeKey, 1.0f));
+    static const std::string master = DesktopOptions::kVolumeKey, effects = DesktopOptions::kEffectsVolumeKey,
+                             music = DesktopOptions::kMusicVolumeKey;
+    Audio::setVolume(Prefs::getFloat(master, 1.0f));
+    Audio::setBusVolume(AudioBus::Effects, Prefs::getFloat(effects, 1.0f));
+    Audio::setBusVolume(AudioBus::Music, Prefs::getFloat(music, 1.0f));
 }
 
 void DesktopBackend::applyCursor() {
@@ -185,6 +204,7 @@ double DesktopBackend::nextFrameStep() {
 bool DesktopBackend::pollEvents(World&) {
     applySettings();
     applyCursor();
+    links_.reapFinished();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -197,6 +217,7 @@ bool DesktopBackend::pollEvents(World&) {
                 case SDL_WINDOWEVENT_CLOSE: keepRunning = false; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
+                    Application::noteFocusLost();
                     input_.releaseAll();
                     applyCursor();
                     break;
@@ -209,6 +230,8 @@ bool DesktopBackend::pollEvents(World&) {
                 default: break;
             }
         }
+        // The screenshot key saves the next frame drawn; the game sees the key as well.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshotKey_ = true;
         input_.handle(e);
     }
     // The engine's screen may have been put back to its default (a new set of systems): keep it the window's.
@@ -256,7 +279,32 @@ void DesktopBackend::present(World& world) {
             Log::normal("Screenshot saved: " + options_.screenshot);
         }
     }
+    if (screenshotKey_) {
+        screenshotKey_ = false;
+        saveScreenshotKeyPicture();
+    }
     SDL_GL_SwapWindow(window_);
+}
+
+std::filesystem::path DesktopBackend::saveScreenshotKeyPicture() {
+    const std::filesystem::path folder = ScreenshotFolder::ofThisProcess().folder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::filesystem::path file = ScreenshotFolder::nextFile(folder, local);
+    std::string why;
+    std::vector<std::uint8_t> png = readPixels().encodePng(&why);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!png.empty() && out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (png.empty() || !out || !out.flush()) {
+        Log::error("Cannot save the screenshot " + file.string() + (why.empty() ? "" : ": " + why) +
+                   (ec ? " (" + ec.message() + ")" : ""));
+        return {};
+    }
+    Log::normal("Screenshot saved: " + file.string());
+    return file;
 }
 
 }  // namespace engine

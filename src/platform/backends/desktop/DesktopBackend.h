@@ -1,6 +1,6 @@
 #pragma once
 // The game on a desktop: an SDL2 window with an OpenGL 3.3 core context, the renderers for the 3D frame and
-// the UI, keyboard, mouse and game controllers through the control table, sound through SDL2_mixer, and links
+// the UI, keyboard, mouse and game controllers through the control table, sound through SDL's audio device, and links
 // through the system's opener.
 //
 // Without a display, open() fails with noDisplay() set, so the program can say so and run headless. SDL's
@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@
 #include "platform/backends/desktop/DesktopOptions.h"
 #include "platform/backends/desktop/GlTextureCache.h"
 #include "platform/engine/input/Controls.h"
-#include "platform/backends/desktop/MixerAudioOutput.h"
+#include "platform/backends/desktop/SdlAudioOutput.h"
 #include "platform/backends/desktop/SceneRenderer.h"
 #include "platform/backends/desktop/SystemLinkOpener.h"
 #include "platform/backends/desktop/UiRenderer.h"
@@ -48,6 +49,8 @@ public:
     void renderFrame(World& world);
     // The back buffer's pixels as an image (top row first); call after renderFrame.
     Image readPixels() const;
+    // Saves the back buffer into the screenshot folder (what F12 does), logging where; empty when it could not.
+    std::filesystem::path saveScreenshotKeyPicture();
     // A screenshot run that could not write its file (the program then exits with an error).
     bool screenshotFailed() const { return screenshotFailed_; }
 
@@ -56,7 +59,7 @@ public:
     SDL_Window* window() const { return window_; }
     DesktopInput& input() { return input_; }
     InputBindings& bindings() { return Controls::table(); }
-    MixerAudioOutput& audio() { return *audio_; }
+    SdlAudioOutput& audio() { return *audio_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
     UiRenderer& uiRenderer() { return *ui_; }
     bool vsyncOn() const { return vsyncApplied_ == 1; }
@@ -89,7 +92,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     DesktopInput input_{Controls::table()};
-    std::unique_ptr<MixerAudioOutput> audio_;
+    std::unique_ptr<SdlAudioOutput> audio_;
     SystemLinkOpener links_;
 
     std::chrono::steady_clock::time_point lastFrame_{};
@@ -97,6 +100,7 @@ private:
     double lastStep_ = 1.0 / 60.0;
     long long presented_ = 0;
     bool screenshotFailed_ = false;
+    bool screenshotKey_ = false;
 };
 
 }  // namespace engine

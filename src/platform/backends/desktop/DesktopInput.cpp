@@ -5,6 +5,7 @@
 
 #include "platform/backends/desktop/DesktopKeys.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/input/LookTuning.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
 
@@ -128,6 +129,11 @@ void DesktopInput::pointerButton(bool down) {
 }
 
 void DesktopInput::padButton(int button, bool down) {
+    // A button pressed for the gamepad page is only that button; letting go still ends what it held.
+    if (down && bindings_.padListening()) {
+        bindings_.padPressedWhileListening(button);
+        return;
+    }
     // With the cursor free, A is the pointer's tap (menus); a tap started so ends so, whatever the cursor does.
     if (button == SDL_CONTROLLER_BUTTON_A && ((down && !locked_) || (!down && padTapHeld_))) {
         padTapHeld_ = down;
@@ -183,6 +189,9 @@ bool DesktopInput::handle(const SDL_Event& e) {
                 mouseHeld_.erase(b);
                 Input::pushMouseButtonUp(b);
             }
+            // With the cursor free a press is the pointer's, on the UI: a click on an on-screen control (or the
+            // click that locks the cursor again) does not also fire. Letting go still ends what a press held.
+            if (down && !locked_) return true;
             source("mouse" + std::to_string(b), down, bindings_.forMouseButton(b), b);
             return true;
         }
@@ -276,7 +285,9 @@ void DesktopInput::finishFrame(double dt) {
     // The kits turn by aim x their turn speed x the frame's time, as for a stick: so the mouse's counts become a
     // rate (counts per sixtieth of a second) and a turn takes the same mouse travel at any frame rate.
     const float perSixtieth = step > 0 ? 1.0f / (60.0f * step) : 1.0f;
-    Vec2 aim = aimDelta_ * perSixtieth + deadZoned(rightStick_) * (kStickAimRate / 60.0f);
+    Vec2 aim = aimDelta_ * (LookTuning::mouseScale() * perSixtieth) +
+               LookTuning::stickLook(rightStick_) * (kStickAimRate / 60.0f);
+    if (LookTuning::invertY()) aim.y = -aim.y;
     VirtualAxes::set(VirtualAxes::kAim, aim);
     aimDelta_ = {};
 }

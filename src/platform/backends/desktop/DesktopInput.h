@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL's keyboard, mouse and game-controller events into the engine's input, between frames:
 //  - keys and mouse buttons reach Input as themselves (SDL keys as engine key codes);
-//  - the mouse is pointer 0 on the UI while the cursor is free; while it is locked its movement is the "aim"
-//    axis instead;
+//  - the mouse is pointer 0 on the UI while the cursor is free (its presses then drive no control: a click on
+//    a button does not fire); while it is locked its movement is the "aim" axis and its buttons the controls';
 //  - each control of the binding table (keys, mouse buttons, gamepad buttons) drives its outputs: virtual
 //    buttons ("space"), engine keys (a gamepad's Start is Escape), the "move" axis;
 //  - a gamepad's left stick adds to "move" and its right stick to "aim"; while the cursor is free the left
@@ -22,9 +22,11 @@ namespace engine {
 
 class DesktopInput {
 public:
-    // Look movement per second of a fully deflected right stick, in mouse pixels. The "aim" axis is a rate like
-    // a stick's: 1 is one mouse pixel per sixtieth of a second.
-    static constexpr float kStickAimRate = 600;
+    // Look movement per second of a fully deflected right stick, in mouse counts. The "aim" axis is a rate like
+    // a stick's: 1 is one mouse count (at the default sensitivity) per sixtieth of a second. The robot turns
+    // about 0.019 degrees a count (a 30 cm sweep of an 800 dpi mouse is half a turn), so a full stick turns it
+    // about 150 degrees a second; the stick's dead zone and curve are LookTuning's.
+    static constexpr float kStickAimRate = 7800;
     // Pointer travel per second of a fully deflected left stick while the cursor is free, in pixels.
     static constexpr float kStickPointerRate = 900;
     static constexpr float kStickDeadZone = 0.2f;

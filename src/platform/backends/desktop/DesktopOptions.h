@@ -14,6 +14,8 @@ struct DesktopOptions {
     static constexpr const char* kFpsCapKey = "Display.FpsCap";
     static constexpr const char* kFullscreenKey = "Display.Fullscreen";
     static constexpr const char* kVolumeKey = "Audio.Volume";
+    static constexpr const char* kEffectsVolumeKey = "Audio.Effects";
+    static constexpr const char* kMusicVolumeKey = "Audio.Music";
     static constexpr int kMaxFpsCap = 1000;
 
     bool fullscreen = false;

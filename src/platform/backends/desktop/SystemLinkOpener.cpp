@@ -2,9 +2,11 @@
 
 #include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/engine/log/Log.h"
@@ -23,7 +25,16 @@ bool SystemLinkOpener::allowed(const std::string& url) {
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
+void SystemLinkOpener::reapFinished() {
+    std::erase_if(children_, [](int pid) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);  // collected, or already collected by someone else
+    });
+}
+
 void SystemLinkOpener::open(const std::string& url) {
+    reapFinished();
     if (!allowed(url)) {
         Log::error("Not opening link with an unsupported address: " + url);
         return;
@@ -40,6 +51,7 @@ void SystemLinkOpener::open(const std::string& url) {
         return;
     }
     lastChild_ = pid;
+    children_.push_back(pid);
 }
 
 }  // namespace engine

@@ -39,6 +39,12 @@ void Application::quit() { state().quit = true; }
 bool Application::quitRequested() { return state().quit; }
 void Application::resetQuit() { state().quit = false; }
 
+namespace {
+unsigned focusLossCount = 0;
+}  // namespace
+unsigned Application::focusLosses() { return focusLossCount; }
+void Application::noteFocusLost() { ++focusLossCount; }
+
 void Application::openURL(const std::string& url) {
     state().opened.push_back(url);
     if (state().opener) state().opener->open(url);

@@ -44,6 +44,10 @@ public:
     static bool quitRequested();
     static void resetQuit();
 
+    // How many times the window has lost the input focus (another window raised over it); the backend counts.
+    static unsigned focusLosses();
+    static void noteFocusLost();
+
     static void openURL(const std::string& url);
     static void setLinkOpener(LinkOpener* opener);
     // False when the platform's opener says it cannot open the link (true without an opener: it is recorded).

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "platform/engine/audio/Audio.h"
-#include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
-#include "platform/engine/time/Time.h"
 
 namespace engine {
 
@@ -27,32 +26,16 @@ void AudioSource::setVolume(float v) { volume_ = unit(v); }
 
 void AudioSource::play() {
     if (!clip) return;
-    if (playing_)
-        if (AudioOutput* out = Audio::output()) out->stop(*this);
-    playing_ = true;
-    startedAt_ = Time::unscaledTime();
-    if (AudioOutput* out = Audio::output()) out->play(*this);
+    Audio::stopVoice(voice_);
+    voice_ = Audio::startSource(*this);
 }
 
 void AudioSource::stop() {
-    if (!playing_) return;
-    playing_ = false;
-    if (AudioOutput* out = Audio::output()) out->stop(*this);
+    Audio::stopVoice(voice_);
+    voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return playing_; }
-
-void AudioSource::advance() {
-    if (!playing_) return;
-    AudioClip* c = clip.get();
-    if (!c) {
-        stop();
-        return;
-    }
-    if (loop || c->length <= 0) return;
-    float rate = pitch > 0 ? pitch : 1;
-    if ((Time::unscaledTime() - startedAt_) * rate >= c->length) stop();
-}
+bool AudioSource::isPlaying() const { return Audio::voicePlaying(voice_); }
 
 void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
     if (!c) {
@@ -60,7 +43,16 @@ void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
                    "': playOneShot was called without a clip");
         return;
     }
-    Audio::playOneShot(*c, mute ? 0.0f : unit(volumeScale) * volume_);
+    PlayOptions o;
+    o.volume = mute ? 0.0f : unit(volumeScale) * volume_;
+    o.bus = bus;
+    o.positional = spatial;
+    if (spatial && gameObject()) o.position = transform().position();
+    o.pausable = !ignorePause;
+    o.minDistance = minDistance;
+    o.maxDistance = maxDistance;
+    o.pitch = pitch > 0 ? pitch : 1;
+    Audio::play(*c, o);
 }
 
 void AudioSource::onEnable() {
@@ -68,6 +60,7 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() { stop(); }
+void AudioSource::onDestroy() { stop(); }
 
 void AudioSource::visitFields(FieldVisitor& v) {
     Component::visitFields(v);
@@ -78,6 +71,11 @@ void AudioSource::visitFields(FieldVisitor& v) {
     v.field("playOnAwake", playOnAwake);
     v.field("mute", mute);
     v.field("pitch", pitch);
+    v.field("spatial", spatial);
+    v.field("minDistance", minDistance);
+    v.field("maxDistance", maxDistance);
+    v.field("bus", bus);
+    v.field("ignorePause", ignorePause);
 }
 
 }  // namespace engine

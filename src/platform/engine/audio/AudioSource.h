@@ -1,8 +1,13 @@
 #pragma once
 // A sound source on an object: its own clip (play / stop, optionally looping, optionally started when the
-// component becomes active), and one-shots layered over it. A source's own clip plays in real time; without a
-// known length it plays until stopped. A source that becomes inactive stops.
+// component becomes active), and one-shots layered over it. A spatial source is heard from where its object is
+// (its own clip follows the object; a one-shot stays where it started); a flat one is heard the same in both
+// ears. A source's own clip plays in real time; without a known length it plays until stopped. A source that
+// becomes inactive stops. `ignorePause` keeps it playing while the time scale is 0 (the interface).
 
+#include <cstdint>
+
+#include "platform/engine/audio/AudioBus.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Component.h"
 
@@ -15,6 +20,11 @@ public:
     bool playOnAwake = true;
     bool mute = false;
     float pitch = 1;
+    bool spatial = false;
+    float minDistance = 8;    // full volume up to here
+    float maxDistance = 200;  // silent from here on
+    AudioBus bus = AudioBus::Effects;
+    bool ignorePause = false;
 
     float volume() const { return volume_; }
     void setVolume(float v);
@@ -29,15 +39,14 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    // Called at the end of each frame by the audio system: a clip that has run its length stops.
-    void advance();
+    void onDestroy() override;
 
     void visitFields(FieldVisitor& v) override;
+    bool partOfWorldState() const override { return false; }
 
 private:
     float volume_ = 1;
-    bool playing_ = false;
-    double startedAt_ = 0;  // real time
+    std::uint64_t voice_ = 0;
 };
 
 }  // namespace engine

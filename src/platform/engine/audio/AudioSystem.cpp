@@ -1,23 +1,20 @@
 #include "platform/engine/audio/AudioSystem.h"
 
 #include "platform/engine/audio/Audio.h"
-#include "platform/engine/audio/AudioSource.h"
-#include "platform/engine/core/Registration.h"
-#include "platform/engine/world/World.h"
+#include "platform/engine/time/Time.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem(AudioOutput* output) : output_(output) {
-    Audio::clearRecord();
+    Audio::reset();
     if (output_) Audio::setOutput(output_);
 }
 
 AudioSystem::~AudioSystem() {
+    Audio::reset();
     if (output_ && Audio::output() == output_) Audio::setOutput(nullptr);
 }
 
-void AudioSystem::endOfFrame() {
-    for (AudioSource* s : World::current().findObjectsOfType<AudioSource>()) s->advance();
-}
+void AudioSystem::endOfFrame() { Audio::update(Time::unscaledDeltaTime()); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// The audio step: at the end of each frame, sources whose clip has run its length stop. Creating it clears the
-// one-shot record (a new world, a new session) and, when given one, routes sound to an output.
+// The audio step: at the end of each frame the voices are heard from the listener, the pause holds the world's
+// voices, finished ones end, and the set goes to the output. Creating it starts a new session of sound (no
+// voices, an empty record) and, when given one, routes sound to an output.
 
 #include "platform/engine/world/FrameHook.h"
 

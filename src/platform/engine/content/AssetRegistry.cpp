@@ -93,6 +93,14 @@ Object* AssetRegistry::get(std::string_view kind, std::string_view path, std::st
     return raw;
 }
 
+std::unique_ptr<Object> AssetRegistry::release(std::string_view kind, std::string_view path) {
+    auto it = assets_.find(keyOf(kind, normalisePath(path)));
+    if (it == assets_.end()) return nullptr;
+    std::unique_ptr<Object> out = std::move(it->second);
+    assets_.erase(it);
+    return out;
+}
+
 Object* AssetRegistry::add(std::string_view kind, std::string_view path, std::unique_ptr<Object> asset) {
     std::string norm = normalisePath(path);
     if (norm.empty() || !asset) return nullptr;

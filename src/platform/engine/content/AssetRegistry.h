@@ -54,6 +54,8 @@ public:
     Object* find(std::string_view kind, std::string_view path) const;
     // Puts an asset made in code under a kind and path (generated assets, tests); replaces one already there.
     Object* add(std::string_view kind, std::string_view path, std::unique_ptr<Object> asset);
+    // Hands a loaded asset over to the caller (the driver keeps an asset it loaded by name); null when none.
+    std::unique_ptr<Object> release(std::string_view kind, std::string_view path);
     std::size_t size() const { return assets_.size(); }
     // Drops every asset; handles to them read as empty.
     void clear();

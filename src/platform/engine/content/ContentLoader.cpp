@@ -40,7 +40,16 @@ struct ContentLoader::Impl {
     bool readText(const std::string& file, std::string& text, std::string& error) const {
         std::ifstream in(locate(file), std::ios::binary);
         if (!in) {
-            error = display(file) + ": cannot read the file";
+            // A content folder that is not there is named in full: its last name alone hides the mistake.
+            std::error_code ec;
+            if (!std::filesystem::path(file).is_absolute() && !std::filesystem::is_directory(contentDir, ec)) {
+                std::filesystem::path folder = contentDir.lexically_normal();
+                if (!folder.has_filename()) folder = folder.parent_path();
+                error = (folder / file).lexically_normal().generic_string() + ": cannot read the file (no folder " +
+                        folder.generic_string() + ")";
+            } else {
+                error = display(file) + ": cannot read the file";
+            }
             return false;
         }
         std::ostringstream ss;

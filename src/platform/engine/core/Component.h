@@ -64,6 +64,9 @@ public:
 
     // The fields a scene can set; see Fields.h.
     virtual void visitFields(FieldVisitor& v) { v.field("enabled", enabled_); }
+    // Whether the world's state (a replay's hash) includes this component; sound does not, so that what is
+    // heard never tells two runs apart.
+    virtual bool partOfWorldState() const { return true; }
 
     // Delayed calls by method name, in game seconds (see the class's method table).
     void invoke(std::string_view method, float delaySeconds);

@@ -1,5 +1,7 @@
 #include "platform/engine/image/Image.h"
 
+#include <algorithm>
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -31,7 +33,7 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::optional<Image> Image::decode(std::span<const std::uint8_t> data, std::string* error) {
+std::optional<Image> Image::decode(std::span<const std::uint8_t> data, std::string* error, std::int64_t maxPixels) {
     if (data.empty()) {
         setError(error, "no image data");
         return std::nullopt;
@@ -56,7 +58,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> data, std::stri
         return std::nullopt;
     }
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
-        static_cast<std::int64_t>(w) * static_cast<std::int64_t>(h) > kMaxPixels) {
+        static_cast<std::int64_t>(w) * static_cast<std::int64_t>(h) > std::min(kMaxPixels, maxPixels)) {
         setError(error, "image too large (" + std::to_string(w) + "x" + std::to_string(h) + ")");
         return std::nullopt;
     }

@@ -26,8 +26,10 @@ struct Image {
         return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
     }
 
-    // PNG or JPEG bytes to RGBA. On failure: nullopt, and *error (when given) says why.
-    static std::optional<Image> decode(std::span<const std::uint8_t> data, std::string* error = nullptr);
+    // PNG or JPEG bytes to RGBA. On failure: nullopt, and *error (when given) says why. maxPixels lowers the
+    // size limit for a caller that needs less (checked from the header, before any pixel is decoded).
+    static std::optional<Image> decode(std::span<const std::uint8_t> data, std::string* error = nullptr,
+                                       std::int64_t maxPixels = kMaxPixels);
 
     // The image as a PNG file's bytes; empty (with *error set) when the image is empty or its pixel buffer
     // does not hold width * height * 4 bytes.

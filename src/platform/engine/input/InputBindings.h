@@ -7,6 +7,7 @@
 //
 // Keys are rebindable; a control's keys are stored in the settings store under "Controls.<control>" as
 // engine key codes ("119,273"), so a rebinding survives restarts. A key belongs to one control at a time.
+// Gamepad buttons are rebindable the same way, stored under "Gamepad.<control>" as PadButton numbers ("6,1").
 // Keyboard keys and mouse buttons always reach the engine as themselves too (Input::getKey, getMouseButton).
 //
 // The table knows no window system: the game's table is the engine's (Controls::table()); a backend reads the
@@ -71,6 +72,7 @@ public:
     static constexpr int kLeftTrigger = PadButton::LeftTrigger;
     static constexpr int kRightTrigger = PadButton::RightTrigger;
     static constexpr const char* kPrefsPrefix = "Controls.";
+    static constexpr const char* kPadPrefsPrefix = "Gamepad.";
 
     // The default table (see the README's controls table).
     InputBindings();
@@ -86,18 +88,44 @@ public:
     // Gives a control these keys (taken away from any other control) and stores them. False for an unknown
     // control or a code that is no key (see KeyNames).
     bool rebind(std::string_view control, const std::vector<int>& keys);
-    // The default keys, then the stored ones (stored entries that do not parse are left at their defaults).
+    // Gives a control these gamepad buttons (taken away from any other control) and stores them. False for an
+    // unknown control or a button that cannot be given (see padBindable).
+    bool rebindPad(std::string_view control, const std::vector<int>& buttons);
+    // The buttons a control can be given: every PadButton but Guide, which the system keeps for itself.
+    static bool padBindable(int button);
+    // The default keys and buttons, then the stored ones (stored entries that do not parse are left at their
+    // defaults).
     void load();
-    // Back to the default keys; stored entries are removed.
+    // Back to the default keys; stored entries are removed. The gamepad buttons stay as they are.
     void resetToDefaults();
+    // Back to the default gamepad buttons; stored entries are removed. The keys stay as they are.
+    void resetPadToDefaults();
     // The keys of a control as names, then its mouse buttons ("W, Up"; "Left Click"); at most `most` names
     // (0: all). "" when it has none or does not exist.
     std::string keyNames(std::string_view control, std::size_t most = 0) const;
+
+    // A control's gamepad buttons as names ("Start, B"; "Right Trigger"); "" when it has none or does not exist.
+    std::string padButtonNames(std::string_view control) const;
+    static std::string padButtonName(int button);
 
     // While a screen waits for the key to give a control, a key pressed is only that key: the control it
     // belongs to does not act (the pause key would otherwise also send Escape).
     void setListening(bool on) { listening_ = on; }
     bool listening() const { return listening_; }
+    // While a screen waits for a gamepad button, the backend hands the next button pressed here instead of to
+    // its control (or to the menus' pointer), and the screen takes it.
+    void setPadListening(bool on) {
+        padListening_ = on;
+        padPressed_ = -1;
+    }
+    bool padListening() const { return padListening_; }
+    void padPressedWhileListening(int button) { padPressed_ = button; }
+    // The button pressed since the last call, or -1.
+    int takePadPress() {
+        int b = padPressed_;
+        padPressed_ = -1;
+        return b;
+    }
 
     // Another value after every change of the keys, so screens showing them redo their text only then.
     unsigned revision() const { return revision_; }
@@ -105,9 +133,12 @@ public:
 private:
     ControlAction* findMutable(std::string_view control);
     void store(const ControlAction& a) const;
+    void storePad(const ControlAction& a) const;
     void changed();
     std::vector<ControlAction> actions_;
     bool listening_ = false;
+    bool padListening_ = false;
+    int padPressed_ = -1;
     unsigned revision_ = 0;
 };
 

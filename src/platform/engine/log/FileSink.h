@@ -5,7 +5,13 @@
 // Each line reaches the file with one write, so nothing sits in a buffer when the process dies, and lines
 // from several processes sharing the file do not interleave. Line breaks inside a text are written as "\n"
 // so that one write stays one line.
+//
+// The file rotates at a size: a line that would take it past the cap first renames it to "<file>.1" (which
+// replaces the one before) and starts a new file, so the log never takes more than about twice the cap.
+// Processes sharing the file rotate it once between them (under a lock on the full file), and each moves on to
+// the new file with its next line.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,8 +22,10 @@ namespace engine {
 
 class FileSink : public LogSink {
 public:
-    // Opens (creating with mode 0600) or appends to the file; the folder must exist.
-    explicit FileSink(const std::filesystem::path& file);
+    static constexpr std::size_t kDefaultMaxBytes = 4 * 1024 * 1024;
+
+    // Opens (creating with mode 0600) or appends to the file; the folder must exist. maxBytes 0: no cap.
+    explicit FileSink(const std::filesystem::path& file, std::size_t maxBytes = kDefaultMaxBytes);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
@@ -34,7 +42,10 @@ public:
     static std::string timeStampNow();
 
 private:
+    void rotateIfFull(std::size_t adding);
+
     std::filesystem::path path_;
+    std::size_t maxBytes_;
     int fd_ = -1;
     std::string error_;
 };

@@ -43,9 +43,30 @@ void Log::clearSinks() {
     sinks().clear();
 }
 
-void CaptureSink::write(LogLevel level, std::string_view line) { lines_.push_back({level, std::string(line)}); }
+void CaptureSink::write(LogLevel level, std::string_view line) {
+    Line copy{level, std::string(line)};
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(copy));
+}
+
+std::vector<CaptureSink::Line> CaptureSink::linesFrom(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    if (first >= lines_.size()) return {};
+    return std::vector<Line>(lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end());
+}
+
+std::size_t CaptureSink::size() const {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
+}
+
+void CaptureSink::clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
 
 std::vector<std::string> CaptureSink::texts() const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     out.reserve(lines_.size());
     for (auto& l : lines_) out.push_back(l.text);

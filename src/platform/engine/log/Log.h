@@ -37,7 +37,8 @@ public:
     static void clearSinks();
 };
 
-// Keeps every line in memory; tests and the automation driver read it back.
+// Keeps every line in memory; tests and the automation driver read it back. Lines may arrive from the push
+// service's thread while the main thread reads, so every read hands out a copy taken under the sink's lock.
 class CaptureSink : public LogSink {
 public:
     struct Line {
@@ -45,11 +46,15 @@ public:
         std::string text;
     };
     void write(LogLevel level, std::string_view line) override;
-    const std::vector<Line>& lines() const { return lines_; }
+    std::vector<Line> lines() const { return linesFrom(0); }
+    // The lines from index first on (none if there are not that many).
+    std::vector<Line> linesFrom(std::size_t first) const;
+    std::size_t size() const;
     std::vector<std::string> texts() const;
-    void clear() { lines_.clear(); }
+    void clear();
 
 private:
+    mutable std::mutex mutex_;
     std::vector<Line> lines_;
 };
 

@@ -96,6 +96,8 @@ public:
     int countWithTag(std::string_view tag) const;
     // Live components of a class (and its subclasses), in creation order.
     std::vector<Component*> componentsOf(const ClassInfo& info) const;
+    // The same into `out` (cleared first), so a caller that keeps its vector allocates nothing once it has grown.
+    void componentsOf(const ClassInfo& info, std::vector<Component*>& out) const;
     template <typename T>
     std::vector<T*> findObjectsOfType() const;
     template <typename T>

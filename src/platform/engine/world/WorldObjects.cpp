@@ -192,12 +192,17 @@ int World::countWithTag(std::string_view tag) const {
 
 std::vector<Component*> World::componentsOf(const ClassInfo& info) const {
     std::vector<Component*> out;
+    componentsOf(info, out);
+    return out;
+}
+
+void World::componentsOf(const ClassInfo& info, std::vector<Component*>& out) const {
+    out.clear();
     for (auto& [cls, list] : typeIndex_)
         if (cls->isA(info))
             for (Component* c : list)
                 if (!c->destroying_) out.push_back(c);
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
-    return out;
 }
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {

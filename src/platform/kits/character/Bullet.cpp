@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
@@ -22,7 +23,10 @@ void Bullet::update() {
     travelled += step;
     if (travelled < distance) return;
     delivered_ = true;
-    if (target) deliverHit(*target, hit);
+    if (target) {
+        engine::Audio::playClipAtPoint(impactSound.get(), transform().position());
+        deliverHit(*target, hit);
+    }
     engine::destroy(gameObject());
 }
 
@@ -33,6 +37,7 @@ void Bullet::visitFields(engine::FieldVisitor& v) {
     v.field("travelled", travelled);
     v.field("target", target);
     v.field("Cam_follow", Cam_follow);
+    v.field("impactSound", impactSound);
 }
 
 }  // namespace kits

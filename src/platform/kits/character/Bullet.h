@@ -5,6 +5,7 @@
 // The game's additions: `Cam_follow` and the activation and deactivation hooks with `OnDistroy`, defined by the
 // game's combat code (game/combat/BulletHooks.cpp).
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/kits/character/CharacterHit.h"
 
@@ -18,6 +19,7 @@ public:
     engine::Ref<engine::GameObject> target;  // struck object (may be none: the bullet flies out and vanishes)
     CharacterHit hit;
     bool Cam_follow = false;
+    engine::Ref<engine::AudioClip> impactSound;  // heard where it strikes (optional)
 
     void activated();
     void deactivated();

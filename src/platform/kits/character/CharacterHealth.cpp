@@ -1,14 +1,32 @@
 #include "platform/kits/character/CharacterHealth.h"
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
+#include "platform/engine/time/Time.h"
 #include "platform/kits/character/CharacterMotor.h"
 #include "platform/kits/flight/FlightDamage.h"
 
 namespace kits {
 
+void CharacterHealth::playSound(const engine::Ref<engine::AudioClip>& clip) {
+    if (!clip) return;
+    if (&clip == &hitSound) {
+        const double now = engine::Time::timeAsDouble();
+        if (hitSoundAt_ >= 0 && now - hitSoundAt_ < kHitSoundGap) return;
+        hitSoundAt_ = now;
+    }
+    engine::Audio::playClipAtPoint(clip.get(), transform().position());
+}
+
 void deliverHit(engine::GameObject& target, const CharacterHit& hit) {
     if (auto* h = target.getComponent<CharacterHealth>()) {
+        const bool wasAlive = !h->dead && h->health > 0;
+        LastHit::source = hit.source;
+        LastHit::target = &target;
+        LastHit::sourcePosition = hit.source ? hit.source->transform().position() : hit.point;
         h->CharacterHitTaken(hit);
+        LastHit::killed = wasAlive && (h->dead || !(h->health > 0));
+        ++LastHit::serial;
     } else if (auto* f = target.getComponent<FlightDamage>()) {
         f->ApplyFlightDamage(static_cast<int>(hit.damage), hit.source.get());
     }
@@ -46,6 +64,8 @@ void CharacterHealth::visitFields(engine::FieldVisitor& v) {
     v.field("motor", motor);
     v.field("bar", bar);
     v.field("particles", particles);
+    v.field("hitSound", hitSound);
+    v.field("deathSound", deathSound);
 }
 
 }  // namespace kits

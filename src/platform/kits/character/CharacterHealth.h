@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/kits/character/CharacterHit.h"
@@ -27,12 +28,20 @@ public:
     engine::Ref<CharacterMotor> motor;          // may be absent
     engine::Ref<engine::ui::Image> bar;         // health bar (optional)
     engine::Ref<engine::GameObject> particles;  // explosion where a vehicle dies (optional)
+    // Heard where the character is (optional): a hit that lowers its health (or the player's pool), and its
+    // death (a zombie's fall, a vehicle's explosion).
+    engine::Ref<engine::AudioClip> hitSound;
+    engine::Ref<engine::AudioClip> deathSound;
 
     std::vector<std::function<void()>> died;
     std::vector<std::function<void(float)>> healthChanged;
 
     // Raises the health-changed notification when the value differs from the last one told.
     void notifyHealth();
+    // Plays one of its sounds where the character is; a hit sound at most every kHitSoundGap seconds, so a crowd
+    // striking the robot is heard as blows, not a buzz.
+    void playSound(const engine::Ref<engine::AudioClip>& clip);
+    static constexpr double kHitSoundGap = 0.2;
     // The motor's death tells its character's health here.
     void motorDied() { CharacterDied(); }
 
@@ -46,6 +55,7 @@ public:
 
 private:
     float lastNotified_ = -1;
+    double hitSoundAt_ = -1;  // game time of the last hit sound
     bool notifiedOnce_ = false;
 };
 

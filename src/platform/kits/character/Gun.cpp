@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -21,10 +22,17 @@ void Gun::update() {
         loaded += moved;
         reserve -= moved;
         reloadDue_ = -1;
+        // The display shows the loaded rounds again, as when the gun is drawn.
+        setbullets();
     }
     if (!rig || !rig->isActiveAndEnabled()) return;
-    // The look's y tilts the muzzle; the body's turn comes from the motor.
-    if (const float look = rig->aim().y; look != 0) {
+    // With a sight the muzzle follows the crosshair; without one the look's y tilts it (the body's turn
+    // comes from the motor).
+    // An aim set by code (a test, a scripted shot) holds until the player looks again.
+    if (rig->aim().x != 0 || rig->aim().y != 0) aimedByCode_ = false;
+    if (sight && !aimedByCode_) {
+        aimMuzzle(sightPoint());
+    } else if (const float look = rig->aim().y; look != 0) {
         pitch_ = std::clamp(pitch_ - look * pitchSpeed * engine::Time::deltaTime(), -60.0f, 60.0f);
         (muzzle ? muzzle->transform() : transform()).setLocalRotation(engine::Quat::euler(pitch_, 0, 0));
     }
@@ -33,6 +41,11 @@ void Gun::update() {
 }
 
 void Gun::aimAt(engine::Vec3 point) {
+    aimedByCode_ = true;
+    aimMuzzle(point);
+}
+
+void Gun::aimMuzzle(engine::Vec3 point) {
     engine::Transform& aim = muzzle ? muzzle->transform() : transform();
     const engine::Vec3 to = point - aim.position();
     if (to.length() > 1e-4f) aim.setRotation(engine::Quat::lookRotation(to));
@@ -52,15 +65,36 @@ void Gun::aimAtObject(engine::GameObject* target) {
 void Gun::reload() {
     if (reloadDue_ >= 0 || reserve <= 0 || loaded >= magazineSize) return;
     reloadDue_ = engine::Time::timeAsDouble() + reloadTime;
+    engine::Audio::playClipAtPoint(reloadSound.get(), transform().position());
+}
+
+engine::Vec3 Gun::sightPoint() const {
+    const engine::Transform& eye = sight->transform();
+    const engine::Vec3 origin = eye.position(), dir = eye.forward();
+    engine::GameObject* self = const_cast<Gun*>(this)->gameObject()->root();
+    for (const auto& h : engine::Physics::raycastAll(origin, dir, range, false)) {
+        engine::GameObject* go = h.gameObject();
+        if (go && go->root() != self) return h.point;
+    }
+    return origin + dir * range;
 }
 
 bool Gun::fire() {
     const double now = engine::Time::timeAsDouble();
-    if (now < nextShotAt_ || reloadDue_ >= 0 || loaded <= 0) return false;
+    if (now < nextShotAt_ || reloadDue_ >= 0) return false;
+    if (loaded <= 0) {
+        // The trigger clicks at the gun's rate while it is pulled on nothing.
+        nextShotAt_ = now + (fireRate > 0 ? 1.0 / fireRate : 0);
+        engine::Audio::playClipAtPoint(emptySound.get(), transform().position());
+        return false;
+    }
+    // The crosshair may have moved since this frame's aim (the camera turns after the gun in a frame).
+    if (sight && !aimedByCode_) aimMuzzle(sightPoint());
     nextShotAt_ = now + (fireRate > 0 ? 1.0 / fireRate : 0);
     ++shotsFired_;
 
     engine::Transform& aim = muzzle ? muzzle->transform() : transform();
+    engine::Audio::playClipAtPoint(shotSound.get(), aim.position());
     const engine::Vec3 origin = aim.position();
     const engine::Vec3 dir = aim.forward();
     lastShot_ = {};
@@ -92,9 +126,11 @@ bool Gun::fire() {
             b->distance = lastShot_.struck ? lastShot_.distance : range;
             b->target = lastShot_.target;
             b->hit = record;
+            if (!b->impactSound) b->impactSound = impactSound;
         }
         copy->setActive(true);
     } else if (lastShot_.struck && lastShot_.target) {
+        engine::Audio::playClipAtPoint(impactSound.get(), lastShot_.point);
         deliverHit(*lastShot_.target, record);
     }
     if (loaded <= 0) reload();
@@ -114,10 +150,15 @@ void Gun::visitFields(engine::FieldVisitor& v) {
     v.field("bullet", bullet);
     v.field("rig", rig);
     v.field("pitchSpeed", pitchSpeed);
+    v.field("sight", sight);
     v.field("fireButton", fireButton);
     v.field("reloadButton", reloadButton);
     v.field("enemy", enemy);
     v.field("FollowCam_Bullet", FollowCam_Bullet);
+    v.field("shotSound", shotSound);
+    v.field("reloadSound", reloadSound);
+    v.field("emptySound", emptySound);
+    v.field("impactSound", impactSound);
 }
 
 }  // namespace kits

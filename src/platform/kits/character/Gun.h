@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/kits/character/Bullet.h"
 #include "platform/kits/character/CharacterHit.h"
 #include "platform/kits/touch/TouchControlRig.h"
@@ -27,11 +29,21 @@ public:
     float range = 200;
     engine::Ref<Bullet> bullet;               // the bullet template a shot spawns; may be empty
     engine::Ref<TouchControlRig> rig;         // the player's controls; none for a gun fired by code
-    float pitchSpeed = 60;  // degrees per second at full look, up and down
+    float pitchSpeed = 60;  // degrees per second at full look, up and down (without a sight)
+    // The camera the player aims through: when set, the muzzle follows the point under the screen's centre (the
+    // first thing the camera's centre ray meets beyond the shooter) instead of tilting by itself, so a shot
+    // goes where the crosshair is.
+    engine::Ref<engine::Camera> sight;
     std::string fireButton = "fire";
     std::string reloadButton = "reload";
     engine::Ref<engine::GameObject> enemy;    // an enemy vehicle told of every shot
     engine::Ref<Bullet> FollowCam_Bullet;     // bullet with a following camera for shots that strike a "HitBox"
+    // Sounds, heard where the gun is (optional): each shot, a reload starting, a pull on an empty magazine, and
+    // where a shot strikes (handed to the bullet when its template has none of its own).
+    engine::Ref<engine::AudioClip> shotSound;
+    engine::Ref<engine::AudioClip> reloadSound;
+    engine::Ref<engine::AudioClip> emptySound;
+    engine::Ref<engine::AudioClip> impactSound;
 
     // The last shot's ray result.
     struct ShotRecord {
@@ -46,11 +58,14 @@ public:
     Bullet* SimpleBullet() const { return SimpleBullet_.get(); }
 
     // Turns the muzzle toward a point, or toward the middle of an object's collider (its position without one).
+    // With a sight, that aim holds over the crosshair's until the player's look moves.
     void aimAt(engine::Vec3 point);
     void aimAtObject(engine::GameObject* target);
     // One firing step; false when the gun cannot fire now (rate, reloading, empty magazine).
     bool fire();
     void reload();
+    // The point under the sight's centre (the far end of the range when the ray meets nothing).
+    engine::Vec3 sightPoint() const;
 
     void setbullets();
     void ConsumeBullet();
@@ -62,7 +77,9 @@ public:
     void visitFields(engine::FieldVisitor& v) override;
 
 private:
+    void aimMuzzle(engine::Vec3 point);
     engine::Ref<Bullet> SimpleBullet_;
+    bool aimedByCode_ = false;
     ShotRecord lastShot_;
     float pitch_ = 0;
     double nextShotAt_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/kits/flight/FlightDamage.h"
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/world/World.h"
 
@@ -13,6 +14,7 @@ void FlightDamage::deathStep() {
     // The object is gone at the end of the frame; a second death in the same frame leaves no second effect.
     if (deathStarted_) return;
     deathStarted_ = true;
+    engine::Audio::playClipAtPoint(deathSound.get(), transform().position());
     if (deathEffect) {
         engine::GameObject* fx =
             engine::instantiate(*deathEffect, transform().position(), transform().rotation());
@@ -30,6 +32,7 @@ void FlightDamage::visitFields(engine::FieldVisitor& v) {
     v.field("onFire", onFire);
     v.field("deathEffect", deathEffect);
     v.field("deathEffectSeconds", deathEffectSeconds);
+    v.field("deathSound", deathSound);
 }
 
 }  // namespace kits

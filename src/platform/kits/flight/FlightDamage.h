@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::GameObject> onFire;       // effect object, shown when it plays (optional)
     engine::Ref<engine::GameObject> deathEffect;  // template spawned where the object dies (optional)
     float deathEffectSeconds = 3;                 // how long the spawned effect stays
+    engine::Ref<engine::AudioClip> deathSound;    // heard where it dies (optional)
 
     void ApplyFlightDamage(int damage, engine::GameObject* killer);
     void playOnFire();

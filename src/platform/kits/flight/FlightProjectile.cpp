@@ -1,5 +1,6 @@
 #include "platform/kits/flight/FlightProjectile.h"
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -11,6 +12,7 @@ namespace kits {
 void FlightProjectile::impact(const engine::Collision& collision) {
     if (spent_) return;
     spent_ = true;
+    engine::Audio::playClipAtPoint(impactSound.get(), transform().position());
     ProjectileImpact(collision);
     engine::destroy(gameObject());
 }
@@ -53,6 +55,7 @@ void FlightProjectile::visitFields(engine::FieldVisitor& v) {
     v.field("owner", owner);
     v.field("speed", speed);
     v.field("lifetime", lifetime);
+    v.field("impactSound", impactSound);
 }
 
 }  // namespace kits

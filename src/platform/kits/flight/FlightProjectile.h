@@ -3,6 +3,7 @@
 // crosses (not its owner's) is a collision, passed to `ProjectileImpact` (defined by the game's combat code,
 // game/combat/FlightProjectileHooks.cpp); then it is gone. It also vanishes after its lifetime.
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Events.h"
 #include "platform/engine/core/GameObject.h"
 
@@ -14,6 +15,7 @@ public:
     engine::Ref<engine::GameObject> owner;
     float speed = 120;    // world units per second
     float lifetime = 3;   // seconds of game time
+    engine::Ref<engine::AudioClip> impactSound;  // heard where it strikes (optional)
 
     void ProjectileImpact(const engine::Collision& collision);
 

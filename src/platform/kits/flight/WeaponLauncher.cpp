@@ -1,5 +1,6 @@
 #include "platform/kits/flight/WeaponLauncher.h"
 
+#include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
@@ -20,8 +21,9 @@ bool WeaponLauncher::Shoot() {
     --ammo;
     ++shots_;
     if (ammo <= 0) reloadDue_ = now + reloadTime;
-    if (!projectile) return true;
     engine::Transform& from = muzzle ? muzzle->transform() : transform();
+    engine::Audio::playClipAtPoint(launchSound.get(), from.position());
+    if (!projectile) return true;
     engine::GameObject* copy =
         engine::instantiate(*projectile->gameObject(), from.position(), from.rotation());
     if (auto* p = copy->getComponent<FlightProjectile>()) p->owner = owner ? owner.get() : gameObject()->root();
@@ -39,6 +41,7 @@ void WeaponLauncher::visitFields(engine::FieldVisitor& v) {
     v.field("muzzle", muzzle);
     v.field("owner", owner);
     v.field("active", active);
+    v.field("launchSound", launchSound);
 }
 
 }  // namespace kits

@@ -67,6 +67,40 @@ engine::Sprite* dotSprite() {
     });
 }
 
+// A square stood on its corner, for vehicles.
+engine::Sprite* diamondSprite() {
+    return markSprite("MinimapDiamond", 32, [](float x, float y) {
+        const float d = std::fabs(x - 16) + std::fabs(y - 16);
+        return d > 15.5f ? -1.0f : d > 12 ? kRimGrey : 1.0f;
+    });
+}
+
+// Inside the five-pointed star of outer radius r about (16, 16), one point up.
+bool inStar(float x, float y, float r) {
+    constexpr float kPi = 3.14159265f;
+    Vec2 corners[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
+        const float radius = i % 2 == 0 ? r : r * 0.45f;
+        corners[i] = {16 + radius * std::cos(a), 16 + radius * std::sin(a)};
+    }
+    // Even-odd rule over the outline.
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        const Vec2 a = corners[i], b = corners[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+// A star, for the objectives.
+engine::Sprite* starSprite() {
+    return markSprite("MinimapStar", 32, [](float x, float y) {
+        if (!inStar(x, y, 15.5f)) return -1.0f;
+        return inStar(x, y, 11.5f) ? 1.0f : kRimGrey;
+    });
+}
+
 // A thin circle, for the half-range ring.
 engine::Sprite* ringSprite() {
     return markSprite("MinimapRing", 64, [](float x, float y) {
@@ -183,12 +217,15 @@ bool MinimapController::place(float mx, float my, float halfW, float halfH, floa
     return true;
 }
 
-void MinimapController::showBlip(std::size_t index, Vec2 at, float size, Color color) {
+const engine::Sprite* MinimapController::enemySprite() { return dotSprite(); }
+const engine::Sprite* MinimapController::vehicleSprite() { return diamondSprite(); }
+const engine::Sprite* MinimapController::objectiveSprite() { return starSprite(); }
+
+void MinimapController::showBlip(std::size_t index, Vec2 at, float size, Color color, Mark mark) {
     if (index >= pool_.size()) pool_.resize(index + 1);
     if (!pool_[index]) {
         GameObject* blip = makeChild(*layer_, "Blip", blipSize);
         auto* img = blip->addComponent<engine::ui::Image>();
-        img->sprite = dotSprite();
         img->raycastTarget = false;
         pool_[index] = blip;
     }
@@ -198,28 +235,35 @@ void MinimapController::showBlip(std::size_t index, Vec2 at, float size, Color c
         rt->setAnchoredPosition(at);
         rt->sizeDelta = {size, size};
     }
-    if (auto* img = blip->getComponent<engine::ui::Image>()) img->color = color;
+    if (auto* img = blip->getComponent<engine::ui::Image>()) {
+        img->color = color;
+        engine::Sprite* sprite = mark == Mark::Vehicle ? diamondSprite() : mark == Mark::Objective ? starSprite() : dotSprite();
+        if (img->sprite.get() != sprite) img->sprite = sprite;
+    }
 }
 
-void MinimapController::showTargets(const std::string& tag, Color color, Vec3 from, float fx, float fz,
+void MinimapController::showTarget(Vec3 where, Mark mark, Color color, float size, Vec3 from, float fx, float fz,
+                                   float halfW, float halfH, std::size_t& used) {
+    const Vec3 d = where - from;
+    // Ground offset in the player's frame: x to the right, y ahead.
+    const float mx = d.x * fz - d.z * fx, my = d.x * fx + d.z * fz;
+    Vec2 at;
+    bool atEdge = false;
+    if (!place(mx, my, halfW, halfH, size * 0.5f, at, atEdge)) return;
+    if (atEdge) {
+        color.a *= edgeBlipAlpha;
+        size *= edgeBlipScale;
+    }
+    showBlip(used++, at, size, color, mark);
+}
+
+void MinimapController::showTargets(const std::string& tag, Mark mark, Color color, Vec3 from, float fx, float fz,
                                     float halfW, float halfH, std::size_t& used) {
     if (tag.empty()) return;
     const GameObject* self = player.get();
     for (GameObject* g : engine::World::current().findAllWithTag(tag)) {
         if (g == self || !alive(*g)) continue;
-        const Vec3 d = g->transform().position() - from;
-        // Ground offset in the player's frame: x to the right, y ahead.
-        const float mx = d.x * fz - d.z * fx, my = d.x * fx + d.z * fz;
-        Vec2 at;
-        bool atEdge = false;
-        if (!place(mx, my, halfW, halfH, blipSize * 0.5f, at, atEdge)) continue;
-        Color c = color;
-        float size = blipSize;
-        if (atEdge) {
-            c.a *= edgeBlipAlpha;
-            size *= edgeBlipScale;
-        }
-        showBlip(used++, at, size, c);
+        showTarget(g->transform().position(), mark, color, blipSize, from, fx, fz, halfW, halfH, used);
     }
 }
 
@@ -260,8 +304,14 @@ void MinimapController::lateUpdate() {
         if (auto* label = north_->getComponent<engine::ui::Text>()) label->color = northColor;
 
         const Vec3 from = p->transform().position();
-        showTargets(enemyTag, enemyColor, from, headingX_, headingZ_, halfW, halfH, used);
-        showTargets(vehicleTag, vehicleColor, from, headingX_, headingZ_, halfW, halfH, used);
+        // Objectives first: drawn under the enemies that gather round them.
+        if (GameObject* places = objectiveMarkers.get())
+            for (GameObject* o : places->children())
+                if (o->activeInHierarchy())
+                    showTarget(o->transform().position(), Mark::Objective, objectiveColor, objectiveSize, from,
+                               headingX_, headingZ_, halfW, halfH, used);
+        showTargets(enemyTag, Mark::Enemy, enemyColor, from, headingX_, headingZ_, halfW, halfH, used);
+        showTargets(vehicleTag, Mark::Vehicle, vehicleColor, from, headingX_, headingZ_, halfW, halfH, used);
     } else {
         setShown(playerMarker_.get(), false);
         setShown(north_.get(), false);
@@ -277,13 +327,16 @@ void MinimapController::visitFields(engine::FieldVisitor& v) {
     v.field("showDistantAtEdge", showDistantAtEdge);
     v.field("enemyTag", enemyTag);
     v.field("vehicleTag", vehicleTag);
+    v.field("objectiveMarkers", objectiveMarkers);
     v.field("playerColor", playerColor);
     v.field("enemyColor", enemyColor);
     v.field("vehicleColor", vehicleColor);
+    v.field("objectiveColor", objectiveColor);
     v.field("northColor", northColor);
     v.field("ringColor", ringColor);
     v.field("playerSize", playerSize);
     v.field("blipSize", blipSize);
+    v.field("objectiveSize", objectiveSize);
     v.field("edgeBlipScale", edgeBlipScale);
     v.field("edgeBlipAlpha", edgeBlipAlpha);
 }

@@ -1,7 +1,12 @@
 #include "platform/services/push/PushService.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <set>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -20,6 +25,10 @@ namespace services {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// A file nobody was seen writing (it stood in the inbox before the watch began, or inotify is unavailable) is
+// taken once its size and time have not changed for this long.
+constexpr auto kSettle = std::chrono::seconds(1);
+constexpr int kLinksPerMinute = 3;
 constexpr const char* kSender = "twinform-push";
 
 struct State {
@@ -40,6 +49,7 @@ struct State {
 
     std::mutex linksMutex;
     std::vector<std::string> links;
+    std::vector<std::chrono::steady_clock::time_point> linkTimes;  // when the recent links were queued
 
     std::atomic<std::size_t> handled{0};
     std::atomic<std::size_t> rejected{0};
@@ -78,20 +88,128 @@ std::string makeToken() {
     return out;
 }
 
-// The inbox's message files in name order: regular files only (a link could point anywhere).
-std::vector<std::filesystem::path> messageFiles(const std::filesystem::path& inbox) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(inbox, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto& p = it->path();
-        if (p.extension() != ".json") continue;
-        std::error_code sec;
-        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(p, sec))) continue;
-        files.push_back(p);
+// What the watcher knows of the inbox between polls. Only whole files are read: one closed by its writer or
+// moved in (inotify), or one whose size and time have settled.
+class InboxWatch {
+public:
+    ~InboxWatch() { closeWatch(); }
+
+    // The files to take now, in name order. Special files (links, FIFOs, folders) are logged once and left.
+    std::vector<std::filesystem::path> readyFiles(const std::filesystem::path& inbox) {
+        if (inbox != folder_) watch(inbox);
+        drainEvents();
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<std::filesystem::path> ready;
+        std::set<std::string> present;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(inbox, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto& p = it->path();
+            if (p.extension() != ".json") continue;
+            const std::string name = p.filename().string();
+            present.insert(name);
+            std::error_code sec;
+            const auto status = std::filesystem::symlink_status(p, sec);
+            if (sec) continue;
+            if (!std::filesystem::is_regular_file(status)) {
+                if (reportedSpecial_.insert(name).second)
+                    engine::Log::error("Push inbox: " + name + " is not a regular file (a link, FIFO or folder); left as it is");
+                continue;
+            }
+            if (closed_.count(name)) {
+                ready.push_back(p);
+                continue;
+            }
+            if (writing_.count(name)) continue;  // open for writing: wait for it to be closed
+            const auto size = std::filesystem::file_size(p, sec);
+            const auto time = std::filesystem::last_write_time(p, sec);
+            if (sec) continue;
+            auto& seen = settling_[name];
+            if (seen.since == std::chrono::steady_clock::time_point{} || seen.size != size || seen.time != time) {
+                seen = {size, time, now};
+            } else if (now - seen.since >= kSettle) {
+                ready.push_back(p);
+            }
+        }
+        forgetAbsent(present);
+        std::sort(ready.begin(), ready.end());
+        return ready;
     }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+
+    // The file was taken (read, or moved aside).
+    void taken(const std::filesystem::path& file) {
+        const std::string name = file.filename().string();
+        closed_.erase(name);
+        writing_.erase(name);
+        settling_.erase(name);
+    }
+
+private:
+    struct Seen {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        std::chrono::steady_clock::time_point since{};
+    };
+
+    void watch(const std::filesystem::path& inbox) {
+        closeWatch();
+        folder_ = inbox;
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0 &&
+            ::inotify_add_watch(fd_, inbox.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO |
+                                                        IN_MOVED_FROM | IN_DELETE) < 0) {
+            ::close(fd_);
+            fd_ = -1;  // the inbox may not exist yet; settling still works, and the next folder change retries
+            folder_.clear();
+        }
+    }
+    void closeWatch() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        closed_.clear();
+        writing_.clear();
+        settling_.clear();
+    }
+    void drainEvents() {
+        if (fd_ < 0) return;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->mask & IN_Q_OVERFLOW) {  // events were lost: fall back on settling for everything
+                    closed_.clear();
+                    writing_.clear();
+                    continue;
+                }
+                if (e->len == 0) continue;
+                const std::string name = e->name;
+                if (e->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) {
+                    closed_.insert(name);
+                    writing_.erase(name);
+                } else if (e->mask & (IN_CREATE | IN_MODIFY)) {
+                    writing_.insert(name);
+                    closed_.erase(name);
+                } else if (e->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                    closed_.erase(name);
+                    writing_.erase(name);
+                }
+            }
+        }
+    }
+    void forgetAbsent(const std::set<std::string>& present) {
+        std::erase_if(settling_, [&](const auto& e) { return !present.count(e.first); });
+        std::erase_if(reportedSpecial_, [&](const std::string& n) { return !present.count(n); });
+    }
+
+    std::filesystem::path folder_;
+    int fd_ = -1;
+    std::set<std::string> closed_;   // closed after writing, or moved in: whole
+    std::set<std::string> writing_;  // created or changed and not yet closed
+    std::map<std::string, Seen> settling_;
+    std::set<std::string> reportedSpecial_;
+};
 
 void deliverToken(State& s) {
     std::vector<std::pair<int, PushService::TokenHandler>> due;
@@ -111,8 +229,26 @@ void deliverToken(State& s) {
             std::lock_guard lock(s.mutex);
             if (!s.tokenHandlers.count(id)) continue;
         }
-        handler(kSender, s.token);
+        try {
+            handler(kSender, s.token);
+        } catch (const std::exception& e) {
+            engine::Log::error(std::string("Push token handler failed: ") + e.what());
+        } catch (...) {
+            engine::Log::error("Push token handler failed");
+        }
     }
+}
+
+// Keeps a file that could not be read under rejected/ in the inbox, so nothing sent is lost unseen.
+void moveAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path folder = file.parent_path() / PushService::kRejectedFolderName;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path target = folder / file.filename();
+    for (int i = 1; std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && i < 1000; ++i)
+        target = folder / (file.filename().string() + "." + std::to_string(i));
+    std::filesystem::rename(file, target, ec);
+    if (ec) std::filesystem::remove(file, ec);
 }
 
 void deliverMessage(State& s, const std::filesystem::path& file) {
@@ -120,24 +256,36 @@ void deliverMessage(State& s, const std::filesystem::path& file) {
     std::string error;
     const bool ok = PushService::readMessageFile(file, message, error);
     std::error_code ec;
-    std::filesystem::remove(file, ec);
     if (!ok) {
+        moveAside(file);
         ++s.rejected;
-        engine::Log::error("Push message " + file.filename().string() + " not read: " + error);
+        engine::Log::error("Push message " + file.filename().string() + " not read: " + error + " (kept in " +
+                           PushService::kRejectedFolderName + "/)");
         return;
     }
+    std::filesystem::remove(file, ec);
     std::vector<PushService::MessageHandler> handlers;
     std::lock_guard running(s.dispatch);
     {
         std::lock_guard lock(s.mutex);
         for (auto& [id, h] : s.messageHandlers) handlers.push_back(h);
     }
-    for (auto& h : handlers) h(message.from, message);
+    // A handler that throws must not end the process from this thread.
+    for (auto& h : handlers) {
+        try {
+            h(message.from, message);
+        } catch (const std::exception& e) {
+            engine::Log::error(std::string("Push message handler failed: ") + e.what());
+        } catch (...) {
+            engine::Log::error("Push message handler failed");
+        }
+    }
     ++s.handled;
 }
 
 void watch() {
     State& s = state();
+    InboxWatch inboxWatch;
     while (true) {
         std::filesystem::path inbox;
         {
@@ -152,12 +300,13 @@ void watch() {
             listening = !s.messageHandlers.empty();
         }
         if (listening)
-            for (const auto& file : messageFiles(inbox)) {
+            for (const auto& file : inboxWatch.readyFiles(inbox)) {
                 {
                     std::lock_guard lock(s.mutex);
                     if (s.stopping) return;
                 }
                 deliverMessage(s, file);
+                inboxWatch.taken(file);
             }
         std::unique_lock lock(s.mutex);
         s.wake.wait_for(lock, kPollInterval, [&] { return s.stopping || !s.tokenPending.empty(); });
@@ -330,10 +479,21 @@ bool PushService::parseMessage(const std::string& text, PushMessage& out, std::s
     return true;
 }
 
-void PushService::queueLink(std::string link) {
+bool PushService::queueLink(std::string link) {
     State& s = state();
     std::lock_guard lock(s.linksMutex);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(s.linkTimes, [&](auto t) { return now - t >= std::chrono::minutes(1); });
+    if (s.linkTimes.size() >= static_cast<std::size_t>(kLinksPerMinute)) return false;
+    s.linkTimes.push_back(now);
     s.links.push_back(std::move(link));
+    return true;
+}
+
+void PushService::resetLinkBudget() {
+    State& s = state();
+    std::lock_guard lock(s.linksMutex);
+    s.linkTimes.clear();
 }
 
 std::vector<std::string> PushService::takeLinks() {

@@ -6,7 +6,10 @@
 //
 // "opened" says whether the message reached the app because the user opened its notification; "data" keeps
 // the order of the file. A watcher thread runs while anyone is subscribed: it takes each regular *.json file
-// of the inbox in name order, removes it and hands the message to the message handlers, on that thread.
+// of the inbox in name order once the file is whole (closed by its writer or moved in, else unchanged for a
+// second), removes it and hands the message to the message handlers, on that thread; a handler that throws is
+// logged. A file that is not a message is kept under rejected/ in the inbox; a link, FIFO or folder is logged
+// once and left alone. Senders should write elsewhere and then move the file in.
 // Token handlers receive this process's registration token once, on the same thread. Handlers must not
 // touch game state; links they want opened go through queueLink, which the main thread drains.
 
@@ -42,6 +45,7 @@ public:
     using MessageHandler = std::function<void(const std::string& sender, const PushMessage& message)>;
 
     static constexpr const char* kInboxFolderName = "push-inbox";
+    static constexpr const char* kRejectedFolderName = "rejected";
     static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
 
     // Checks that the inbox folder exists or can be made; the result arrives on another thread.
@@ -62,8 +66,10 @@ public:
     static bool readMessageFile(const std::filesystem::path& file, PushMessage& out, std::string& error);
     static bool parseMessage(const std::string& text, PushMessage& out, std::string& error);
 
-    // Links handed over by handlers, taken by the main thread in order.
-    static void queueLink(std::string link);
+    // Links handed over by handlers, taken by the main thread in order. At most a few a minute are taken (a
+    // message could ask for any number of browser tabs): false when this one is over that budget.
+    static bool queueLink(std::string link);
+    static void resetLinkBudget();  // tests
     static std::vector<std::string> takeLinks();
 
     // Messages fully handled since start-up (every handler returned); tests wait on it.

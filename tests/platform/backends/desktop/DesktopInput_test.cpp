@@ -3,11 +3,21 @@
 // rebound on the game's controls page drives its control in a mission.
 #include "platform/backends/desktop/DesktopInput.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "game/GamePlayWorld.h"
 #include "platform/backends/desktop/DesktopKeys.h"
+#include "platform/engine/app/Application.h"
 #include "platform/engine/input/Controls.h"
+#include "platform/engine/log/Log.h"
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/input/KeyNames.h"
+#include "platform/engine/input/LookTuning.h"
+#include "platform/engine/prefs/MemoryPrefsStore.h"
+#include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
@@ -137,6 +147,23 @@ TEST(DesktopInput, WhileTheCursorIsLockedTheMouseAimsInsteadOfPointing) {
     engine::Cursor::reset();
 }
 
+// With the cursor free a click is the pointer's: it presses what is under it on the UI and reaches the game as
+// mouse button 0, but fires nothing (a click on an on-screen control must not also shoot).
+TEST(DesktopInput, AClickWithTheCursorFreeFiresNothing) {
+    DesktopRig rig("CanvasUI");
+    engine::Cursor::setLockState(engine::CursorLockMode::None);
+    rig.frames();
+    rig.mouseButton({100, 100}, true);
+    rig.frames();
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_FALSE(VirtualButtons::getButton("fire"));
+    rig.mouseButton({100, 100}, false);
+    rig.frames();
+    EXPECT_FALSE(Input::getMouseButton(0));
+    engine::Cursor::reset();
+}
+
 // The kits turn by aim x turn speed x the frame's time: the same mouse travel must give the same turn whatever
 // the frame rate, and a held stick the same turn each second.
 TEST(DesktopInput, TheLookTurnsAlikeAtAnyFrameRate) {
@@ -156,6 +183,49 @@ TEST(DesktopInput, TheLookTurnsAlikeAtAnyFrameRate) {
         EXPECT_EQ(VirtualAxes::get("aim").x, 0.0f);  // one frame's movement
     }
     VirtualAxes::clear();
+}
+
+// The stored look settings shape the mouse's counts: sensitivity scales them, invert Y turns the vertical look
+// over; a stick's small deflections aim finely past its dead zone and a full one turns at the full rate.
+TEST(DesktopInput, TheStoredLookSettingsScaleAndInvertTheMouseAndTheStickHasADeadZoneAndACurve) {
+    engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+    engine::InputBindings bindings;
+    engine::DesktopInput input(bindings);
+    input.setWindow(nullptr, 640, 360, 640, 360);
+    input.setCursorLocked(true);
+    struct Case {
+        int sensitivity;  // -1: absent
+        int invert;
+        float x, y;  // the aim after a move of 10 right and 4 up
+    };
+    for (Case c : {Case{-1, 0, 10, 4}, Case{100, 0, 10, 4}, Case{50, 0, 5, 2}, Case{300, 1, 30, -12},
+                   Case{-1, 1, 10, -4}, Case{5000, 0, 100, 40}}) {
+        SCOPED_TRACE(c.sensitivity);
+        if (c.sensitivity < 0)
+            engine::Prefs::deleteKey("Aim.Sensitivity");
+        else
+            engine::Prefs::setInt("Aim.Sensitivity", c.sensitivity);
+        engine::Prefs::setInt("Aim.InvertY", c.invert);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = 10;
+        e.motion.yrel = -4;
+        input.handle(e);
+        input.finishFrame(1.0 / 60);
+        EXPECT_NEAR(VirtualAxes::get("aim").x, c.x, 1e-4);
+        EXPECT_NEAR(VirtualAxes::get("aim").y, c.y, 1e-4);
+    }
+    engine::Prefs::deleteKey("Aim.InvertY");
+    engine::Prefs::deleteKey("Aim.Sensitivity");
+    const float full = engine::DesktopInput::kStickAimRate / 60.0f;
+    for (auto [stick, want] : {std::pair{0.1f, 0.0f}, std::pair{0.15f, 0.0f}, std::pair{0.575f, 0.25f},
+                               std::pair{1.0f, 1.0f}, std::pair{-1.0f, -1.0f}}) {
+        SCOPED_TRACE(stick);
+        EXPECT_NEAR(engine::LookTuning::stickLook({stick, 0}).x, want, 1e-4);
+    }
+    EXPECT_GT(full, 100.0f);  // a full stick turns the robot far faster than a twitch of the mouse
+    VirtualAxes::clear();
+    engine::Prefs::useStore(nullptr);
 }
 
 TEST(DesktopInput, AGamepadDrivesTheSameControls) {
@@ -396,4 +466,150 @@ TEST(DesktopKeys, SdlNamesEveryEngineKeyAsTheEngineDoes) {
     }
     EXPECT_FALSE(engine::KeyNames::known('W'));  // the engine's letters are lower-case
     EXPECT_EQ(engine::KeyNames::name(0x12345), "");
+}
+
+// Settings, Controls, Gamepad: a row's Change waits for the next button on the pad, which becomes that
+// control's (taken from the control that had it) and is stored; the pad's Back keeps the old one; the button
+// then drives its control; Reset to defaults puts the pad's table back, leaving the keys.
+TEST_F(DesktopControls, AGamepadButtonReboundOnTheGamepadPageDrivesItsControl) {
+    VirtualPad pad;
+    auto tap = [&](SDL_GameControllerButton b) {
+        pad.button(b, true);
+        frames();
+        pad.button(b, false);
+        frames();
+    };
+    ASSERT_TRUE(engine::Controls::table().rebind("reload", {'t'}));  // a key rebound before: the pad page keeps it
+    loadScene("MainMenu");
+    click("/Canvas/MainMenu/SettingsButton");
+    click("/Canvas/SettingsPanel/Box/Controls/Choice");
+    click("/Canvas/ControlsPanel/Box/GamepadButton");
+    ASSERT_TRUE(active("/Canvas/GamepadPanel"));
+    EXPECT_FALSE(active("/Canvas/ControlsPanel"));
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/Title"), "Gamepad");
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/JetFire/Keys"), "A");
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/Pause/Keys"), "Start, B");
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/Fire/Keys"), "Right Trigger");
+
+    click("/Canvas/GamepadPanel/Box/JetFire/Button");
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/JetFire/Keys"), "Press a button\u2026");
+    tap(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/JetFire/Keys"), "Y");
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/ChangeWeapon/Keys"), "None");
+    EXPECT_EQ(engine::Prefs::getString("Gamepad.jet fire"), "3");
+    EXPECT_EQ(engine::Prefs::getString("Gamepad.change weapon"), "");
+
+    // A, the menus' tap while the cursor is free, is taken as the button while a row waits.
+    click("/Canvas/GamepadPanel/Box/Fire/Button");
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/Fire/Keys"), "A");
+    EXPECT_TRUE(active("/Canvas/GamepadPanel"));
+
+    // Back keeps the old button; so does Escape, without closing the page.
+    click("/Canvas/GamepadPanel/Box/Reload/Button");
+    tap(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/Reload/Keys"), "X");
+    click("/Canvas/GamepadPanel/Box/Reload/Button");
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/Reload/Keys"), "X");
+    EXPECT_TRUE(active("/Canvas/GamepadPanel"));
+
+    // Not waiting, Y is the jet's fire now, and the weapon change has no button.
+    pad.button(SDL_CONTROLLER_BUTTON_Y, true);
+    frames();
+    EXPECT_TRUE(VirtualButtons::getButton("space"));
+    EXPECT_FALSE(VirtualButtons::getButton("weapon"));
+    pad.button(SDL_CONTROLLER_BUTTON_Y, false);
+    frames();
+    EXPECT_FALSE(VirtualButtons::getButton("space"));
+
+    // A new run reads the stored buttons.
+    engine::InputBindings next;
+    next.load();
+    EXPECT_EQ(next.padButtonNames("jet fire"), "Y");
+    EXPECT_EQ(next.padButtonNames("fire"), "A");
+    EXPECT_EQ(next.padButtonNames("change weapon"), "");
+
+    click("/Canvas/GamepadPanel/Box/ResetButton");
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/JetFire/Keys"), "A");
+    EXPECT_EQ(text("/Canvas/GamepadPanel/Box/ChangeWeapon/Keys"), "Y");
+    EXPECT_FALSE(engine::Prefs::hasKey("Gamepad.jet fire"));
+    EXPECT_EQ(engine::Controls::table().keyNames("reload"), "T");
+    // Escape leaves for the controls page.
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(active("/Canvas/GamepadPanel"));
+    EXPECT_TRUE(active("/Canvas/ControlsPanel"));
+}
+
+TEST(InputBindings, GamepadButtonsRebindAndStoreLikeKeys) {
+    engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
+    engine::InputBindings b;
+    EXPECT_FALSE(b.rebindPad("jet fire", {engine::PadButton::Guide}));  // the system's
+    EXPECT_FALSE(b.rebindPad("jet fire", {99}));
+    EXPECT_FALSE(b.rebindPad("no such control", {engine::PadButton::X}));
+    ASSERT_TRUE(b.rebindPad("reload", {engine::PadButton::LeftTrigger, engine::PadButton::B}));
+    EXPECT_EQ(b.padButtonNames("reload"), "Left Trigger, B");
+    EXPECT_EQ(b.padButtonNames("pause"), "Start");  // B was the pause's
+    EXPECT_EQ(engine::Prefs::getString("Gamepad.reload"), "100,1");
+    EXPECT_EQ(engine::Prefs::getString("Gamepad.pause"), "6");
+    // A stored value that does not parse, or names a button that cannot be given, leaves the default.
+    engine::Prefs::setString("Gamepad.jet fire", "0,x");
+    engine::Prefs::setString("Gamepad.switch form", "5");
+    engine::InputBindings next;
+    next.load();
+    EXPECT_EQ(next.padButtonNames("jet fire"), "A");
+    EXPECT_EQ(next.padButtonNames("switch form"), "Left Shoulder");
+    EXPECT_EQ(next.padButtonNames("reload"), "Left Trigger, B");
+    EXPECT_EQ(next.padButtonNames("pause"), "Start");
+    engine::Prefs::useStore(nullptr);
+}
+
+// A pad SDL has no mapping for becomes a game controller through the data folder's gamecontrollerdb.txt.
+TEST(DesktopInput, AGamecontrollerdbInTheDataFolderMapsAPadSdlDoesNotKnow) {
+    useOffscreenDrivers();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = 2;
+    desc.nbuttons = 4;
+    desc.vendor_id = 0x7f01;
+    desc.product_id = 0x0203;
+    desc.name = "Unmapped stick";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    EXPECT_FALSE(SDL_IsGameController(index));
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tf-pads-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Raw button 1 is this pad's Y (the weapon change), raw button 2 its A.
+    std::ofstream(dir / "gamecontrollerdb.txt") << "# one mapping\n"
+                                                << guid << ",Unmapped stick,a:b2,b:b3,x:b0,y:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+    const std::string before = engine::Application::persistentDataPath();
+    engine::Application::setPersistentDataPath(dir.string());
+    {
+        engine::ScopedLogCapture log;
+        DesktopRig rig("CanvasUI");
+        bool said = false;
+        for (const auto& line : log.texts())
+            said = said || line == "Gamepad mappings: 1 from " + (dir / "gamecontrollerdb.txt").string();
+        EXPECT_TRUE(said);
+        EXPECT_TRUE(SDL_IsGameController(index));
+        SDL_Joystick* stick = SDL_JoystickOpen(index);
+        ASSERT_NE(stick, nullptr);
+        rig.frames(2);
+        SDL_JoystickSetVirtualButton(stick, 1, 1);
+        rig.frames();
+        EXPECT_TRUE(VirtualButtons::getButton("weapon"));
+        SDL_JoystickSetVirtualButton(stick, 1, 0);
+        rig.frames();
+        EXPECT_FALSE(VirtualButtons::getButton("weapon"));
+        SDL_JoystickClose(stick);
+    }
+    engine::Application::setPersistentDataPath(before);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    std::filesystem::remove_all(dir);
 }

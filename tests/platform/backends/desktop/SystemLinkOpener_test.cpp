@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,23 @@ TEST(SystemLinkOpener, RefusesAddressesOutsideWebStoreAndMail) {
     opener.open("file:///etc/passwd");
     EXPECT_EQ(opener.lastChild(), 0);
     ASSERT_EQ(log.texts().size(), 1u);
+}
+
+TEST(SystemLinkOpener, EveryOpenerIsCollectedOnceItEnds) {
+    FakeOpener fake;
+    SystemLinkOpener opener(fake.script.string());
+    for (int i = 0; i < 8; ++i) opener.open("https://example.com/" + std::to_string(i));
+    EXPECT_GT(opener.running(), 0u);  // each open collects those that already ended
+    for (int i = 0; i < 500 && opener.running() > 0; ++i) {
+        ::usleep(10000);
+        opener.reapFinished();
+    }
+    EXPECT_EQ(opener.running(), 0u);
+    // No child of this process is left behind, ended or not.
+    int status = 0;
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 // Whether a link can be opened at all: an allowed address and the opener program there (by path or on PATH).

@@ -241,7 +241,14 @@ TEST_F(ContentLoaderTest, SceneFilesAreNamedInMessagesByTheirContentPath) {
     EXPECT_EQ(content.displayName("scenes/MainMenu.json"), "content/scenes/MainMenu.json");
     Scene scene(world, "x", -1);
     std::string error;
+    // A content folder that is not there is named in full, with its slashes.
     EXPECT_FALSE(content.loadScene(scene, "scenes/Nowhere.json", error));
+    EXPECT_EQ(error, "/opt/game/content/scenes/Nowhere.json: cannot read the file (no folder /opt/game/content)");
+    // In a folder that is there, a missing file is named from the folder's name.
+    const std::filesystem::path real = std::filesystem::temp_directory_path() / "content";
+    std::filesystem::create_directories(real);
+    ContentLoader existing(real);
+    EXPECT_FALSE(existing.loadScene(scene, "scenes/Nowhere.json", error));
     EXPECT_EQ(error, "content/scenes/Nowhere.json: cannot read the file");
 }
 

@@ -124,6 +124,50 @@ TEST(FileSink, AppendsOneStampedLinePerWriteAndKeepsEarlierLines) {
     EXPECT_TRUE(std::regex_match(lines[3], std::regex(stamp + R"( \[normal\] multi\\nline)"))) << lines[3];
 }
 
+// Each line is "<24-character stamp> [normal] line-NN" (42 bytes with its line feed); a cap of 200 bytes holds
+// four of them.
+TEST(FileSink, RotatesAtItsSizeKeepingOnePreviousFile) {
+    TempFolder dir;
+    const fs::path file = dir.path / "twinform.log";
+    const fs::path previous = dir.path / "twinform.log.1";
+    FileSink sink(file, 200);
+    ASSERT_TRUE(sink.isOpen()) << sink.error();
+    for (int i = 10; i < 23; ++i) sink.write(LogLevel::Normal, "line-" + std::to_string(i));
+    // 13 lines, four a file: 10-13 and 14-17 went into files since replaced, 18-21 are the previous file, and
+    // the current one holds 22.
+    auto current = fileLines(file);
+    auto older = fileLines(previous);
+    ASSERT_EQ(older.size(), 4u);
+    EXPECT_NE(older.front().find("line-18"), std::string::npos) << older.front();
+    EXPECT_NE(older.back().find("line-21"), std::string::npos) << older.back();
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_NE(current.back().find("line-22"), std::string::npos);
+    EXPECT_LE(fs::file_size(file), 200u);
+    EXPECT_FALSE(fs::exists(dir.path / "twinform.log.2"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Two writers on one file (two copies of the game): it rotates once between them, both go on in the new file,
+// and no line is lost between the two files.
+TEST(FileSink, WritersSharingTheFileRotateItOnce) {
+    TempFolder dir;
+    const fs::path file = dir.path / "twinform.log";
+    FileSink a(file, 400), b(file, 400);
+    for (int i = 0; i < 6; ++i) {
+        a.write(LogLevel::Normal, "a" + std::to_string(i));
+        b.write(LogLevel::Normal, "b" + std::to_string(i));
+    }
+    std::vector<std::string> all = fileLines(dir.path / "twinform.log.1");
+    for (auto& l : fileLines(file)) all.push_back(l);
+    ASSERT_EQ(all.size(), 12u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NE(all[2 * i].find("] a" + std::to_string(i)), std::string::npos) << all[2 * i];
+        EXPECT_NE(all[2 * i + 1].find("] b" + std::to_string(i)), std::string::npos) << all[2 * i + 1];
+    }
+    EXPECT_LE(fs::file_size(file), 400u);
+    EXPECT_LE(fs::file_size(dir.path / "twinform.log.1"), 400u);
+}
+
 TEST(FileSink, UnopenableFileDropsLinesWithoutFailing) {
     TempFolder dir;
     FileSink sink(dir.path / "missing-folder" / "twinform.log");

@@ -1,0 +1,25 @@
+# Run at build time: writes OUT, a header naming the commit the sources were built from, and rewrites it only
+# when that changes (so an unchanged checkout relinks nothing). A source tree without git (a release tarball)
+# names the commit given with -DTWINFORM_COMMIT=..., else "unknown".
+if(DEFINED TWINFORM_COMMIT AND NOT TWINFORM_COMMIT STREQUAL "")
+  set(commit "${TWINFORM_COMMIT}")
+else()
+  execute_process(COMMAND git -C "${SOURCE_DIR}" rev-parse --short=12 HEAD
+                  OUTPUT_VARIABLE commit RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT rc EQUAL 0 OR commit STREQUAL "")
+    set(commit "unknown")
+  else()
+    # Edited but not committed: the commit alone would not say what was built.
+    execute_process(COMMAND git -C "${SOURCE_DIR}" diff --quiet HEAD -- RESULT_VARIABLE dirty ERROR_QUIET)
+    if(NOT dirty EQUAL 0)
+      string(APPEND commit "-dirty")
+    endif()
+  endif()
+endif()
+set(text "// Generated at build time by cmake/BuildCommit.cmake.\n#define TWINFORM_COMMIT \"${commit}\"\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUT}" "${text}")
+endif()
