@@ -29,6 +29,7 @@ int runFrames(app::GameApp& game, const app::Options& options, bool paced) {
         engine::DesktopBackend desktop(options.desktop, game.contentDir(), options.frames);
         if (desktop.open(error)) {
             int rc = game.run(desktop);
+            if (options.desktop.frameStats) std::printf("%s\n", desktop.frameStatsLine().c_str());
             return desktop.screenshotFailed() ? 1 : rc;
         }
         if (!desktop.noDisplay()) {

@@ -376,8 +376,7 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
         engine::SqlitePrefsStore store((dir / "data" / "settings.sqlite3").string());
         store.set("CurrentLevel", 1);
         store.set("LevelLock", 1);
-        // The hangar's controls, not the house ads: no banner strip moves them.
-        store.set("HideAds", 1);
+        store.set("HideAds", 1);  // no house banner strip or interstitial in the way of the clicks
     }
     XServer x;
     std::string why;
@@ -401,18 +400,20 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
         Background game;
         const fs::path out = dir / "hangar.out";
         const std::string w = startGame(game, "Hangar", out);
-        // Each scene's ad facade starts the mediation (--verbose shows the publisher layer's lines): the hangar's
-        // first, then the menu's, the hangar's again and the menu's again.
-        auto menus = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised") / 2; };
-        // Back, bottom left: (-530, -310) from the middle, so (110, 670).
-        ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return menus() >= 1; }, [&] {
+        // Every scene's ad facade starts the mediation once (its line shows with --verbose): the hangar's first.
+        auto scenes = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised"); };
+        ASSERT_TRUE(keepTrying(20s, 200ms, [&] { return scenes() >= 1; })) << testsupport::readFile(out);
+        // Back, bottom left: (-530, -310) from the middle, so (110, 670); the main menu's facade is the second.
+        ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return scenes() >= 2; }, [&] {
             x.xdotool("mousemove --window " + w + " 110 670 click 1");
         })) << testsupport::readFile(out);
         // The main menu's Hangar button, (-90, -75) from the middle: (550, 435); then Escape in the hangar.
         std::this_thread::sleep_for(500ms);
-        x.xdotool("mousemove --window " + w + " 550 435 click 1");
-        std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return menus() >= 2; }, [&] { x.xdotool("key Escape"); }))
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return scenes() >= 3; }, [&] {
+            x.xdotool("mousemove --window " + w + " 550 435 click 1");
+        })) << testsupport::readFile(out);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return scenes() >= 4; }, [&] { x.xdotool("key Escape"); }))
             << testsupport::readFile(out);
         game.stop(1s);
     }

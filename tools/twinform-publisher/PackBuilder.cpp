@@ -128,7 +128,8 @@ bool isEncipheredKind(const fs::path& file) {
     return ext == ".xml" || ext == ".txt";
 }
 
-PackReport buildPack(const fs::path& source, const fs::path& out, const std::string& passPhrase) {
+PackReport buildPack(const fs::path& source, const fs::path& out, const std::string& passPhrase,
+                     const Rewrite& rewrite) {
     PackReport report;
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
@@ -189,12 +190,12 @@ PackReport buildPack(const fs::path& source, const fs::path& out, const std::str
         const fs::path target = outRoot / rel;
         const bool encipher = isEncipheredKind(entry.path);
         std::string error;
-        const auto plain =
-            readSource(entry.read, encipher ? PlomaraAdSdk::CipherLimits::kMaxPlainText : SIZE_MAX, error);
+        auto plain = readSource(entry.read, encipher ? PlomaraAdSdk::CipherLimits::kMaxPlainText : SIZE_MAX, error);
         if (!plain) {
             report.errors.push_back(entry.path.string() + ": " + error);
             continue;
         }
+        if (rewrite) rewrite(rel, plain->bytes);
         std::error_code dirEc;
         fs::create_directories(target.parent_path(), dirEc);
         const fs::path targetDir = fs::canonical(target.parent_path(), dirEc);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,10 @@ struct PackReport {
 // Whether a file of this name is enciphered in the pack.
 bool isEncipheredKind(const std::filesystem::path& file);
 
+// Rewrites a file's plain bytes before they are packed (the name is the one under SRC).
+using Rewrite = std::function<void(const std::filesystem::path& name, std::string& bytes)>;
+
 PackReport buildPack(const std::filesystem::path& source, const std::filesystem::path& out,
-                     const std::string& passPhrase);
+                     const std::string& passPhrase, const Rewrite& rewrite = {});
 
 }  // namespace publishertool

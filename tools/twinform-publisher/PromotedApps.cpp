@@ -1,9 +1,9 @@
 #include "PromotedApps.h"
 
 #include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <stb/stb_image_write.h>
 
 namespace publishertool {
 
@@ -168,13 +167,10 @@ std::vector<unsigned char> drawIcon(const PromotedApp& app) {
     Rgb top, bottom;
     parseColour(app.top, top);
     parseColour(app.bottom, bottom);
-    struct {
-        std::vector<std::uint8_t> pixels;
-    } img;
-    img.pixels.assign(static_cast<std::size_t>(kIconSide) * kIconSide * 4, 255);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kIconSide) * kIconSide * 4, 255);
     auto set = [&](int x, int y, Rgb c) {
         if (x < 0 || y < 0 || x >= kIconSide || y >= kIconSide) return;
-        std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * kIconSide + x) * 4];
+        std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * kIconSide + x) * 4];
         p[0] = static_cast<std::uint8_t>(std::lround(c.r * 255));
         p[1] = static_cast<std::uint8_t>(std::lround(c.g * 255));
         p[2] = static_cast<std::uint8_t>(std::lround(c.b * 255));
@@ -210,10 +206,10 @@ std::vector<unsigned char> drawIcon(const PromotedApp& app) {
     std::vector<unsigned char> png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<unsigned char>*>(context);
-            out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+            auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+            bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
         },
-        &png, kIconSide, kIconSide, 4, img.pixels.data(), kIconSide * 4);
+        &png, kIconSide, kIconSide, 4, pixels.data(), kIconSide * 4);
     return png;
 }
 

@@ -152,95 +152,30 @@ bool isBaseUrl(const std::string& url) {
     return scheme && plain && url.size() > 8 && url.back() == '/';
 }
 
-bool outOverlapsSource(const std::filesystem::path& src, const std::filesystem::path& out) {
-    std::error_code ec;
-    const auto a = std::filesystem::weakly_canonical(src, ec), b = std::filesystem::weakly_canonical(out, ec);
-    auto within = [](const std::filesystem::path& inner, const std::filesystem::path& outer) {
-        return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-    };
-    return within(a, b) || within(b, a);
-}
-
-// A copy of SRC whose texts name the given base instead of the default one, in a folder of its own.
-bool stageUnderBase(const std::filesystem::path& src, const std::filesystem::path& stage, const std::string& base,
-                    std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::remove_all(stage, ec);
-    fs::create_directories(stage, ec);
-    if (ec) {
-        error = stage.string() + ": " + ec.message();
-        return false;
-    }
-    for (fs::recursive_directory_iterator it(src, fs::directory_options::none, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path rel = fs::relative(it->path(), src, ec);
-        if (ec) break;
-        fs::path read = it->path();
-        if (it->is_symlink()) {
-            // As the pack itself: a link is taken only when it names a file inside SRC.
-            const fs::path target = fs::canonical(it->path(), ec);
-            const fs::path root = fs::canonical(src, ec);
-            const auto [r, t2] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-            ec.clear();
-            if (target.empty() || r != root.end() || !fs::is_regular_file(target)) {
-                error = it->path().string() + ": a link that does not name a file inside SRC";
-                return false;
-            }
-            read = target;
-        } else if (it->is_directory()) {
-            fs::create_directories(stage / rel, ec);
-            continue;
-        }
-        if (read == it->path() && !it->is_regular_file()) continue;
-        std::ifstream in(read, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto ext = it->path().extension().string();
-        if (ext == ".xml" || ext == ".txt" || ext == ".html" || ext == ".json") {
-            for (std::size_t at = 0; (at = text.find(kDefaultBaseUrl, at)) != std::string::npos; at += base.size())
-                text.replace(at, kDefaultBaseUrl.size(), base);
-        }
-        std::ofstream out(stage / rel, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!in || !out) {
-            error = (stage / rel).string() + ": cannot be staged";
-            return false;
-        }
-    }
-    if (ec) error = src.string() + ": " + ec.message();
-    return !ec;
-}
-
 int build(const Options& o) {
     if (o.operands.size() != 2) return usageError("build needs SRC and OUT");
     std::string pass;
     if (auto error = passPhrase(o, pass)) return usageError(*error);
     const std::string base = o.baseUrl.value_or(std::string(kDefaultBaseUrl));
     if (!isBaseUrl(base)) return usageError("--base-url needs an http:// or https:// address ending in /, not \"" + base + "\"");
-    std::filesystem::path source = o.operands[0];
-    std::filesystem::path stage;
-    // The pack refuses OUT inside SRC (or holding it); a staged copy must not hide that from it.
-    if (base != kDefaultBaseUrl && outOverlapsSource(source, o.operands[1]))
-        return usageError("OUT (" + o.operands[1] + ") must not be SRC (" + o.operands[0] + "), lie inside it or hold it");
+    // The documents name the default base; a build for another host writes its own base in their place.
+    publishertool::Rewrite rewrite;
     if (base != kDefaultBaseUrl) {
-        std::error_code ec;
-        stage = std::filesystem::temp_directory_path(ec) /
-                ("twinform-publisher-" + std::to_string(::getpid()) + "-stage");
-        std::string error;
-        if (ec || !stageUnderBase(source, stage, base, error)) {
-            std::cerr << "twinform-publisher: " << (error.empty() ? ec.message() : error) << "\n";
-            std::filesystem::remove_all(stage, ec);
-            return kFailed;
-        }
-        source = stage;
+        rewrite = [&base](const std::filesystem::path& name, std::string& text) {
+            const auto ext = name.extension().string();
+            if (ext != ".xml" && ext != ".txt" && ext != ".html" && ext != ".json") return;
+            for (std::size_t at = 0; (at = text.find(kDefaultBaseUrl, at)) != std::string::npos; at += base.size())
+                text.replace(at, kDefaultBaseUrl.size(), base);
+        };
     }
-    const auto report = publishertool::buildPack(source, o.operands[1], pass);
-    if (!stage.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(stage, ec);
+    const auto report = publishertool::buildPack(o.operands[0], o.operands[1], pass, rewrite);
+    if (report.refused) {
+        // Overlapping folders: nothing at all is written.
+        for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
+        return kUsage;
     }
-    for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
-    if (report.refused) return kUsage;
     const auto apps = publishertool::writePromotedApps(o.operands[0], o.operands[1]);
+    for (const auto& line : report.errors) std::cerr << "twinform-publisher: " << line << "\n";
     for (const auto& line : apps.errors) std::cerr << "twinform-publisher: " << line << "\n";
     std::cout << o.operands[1] << ": " << report.enciphered << " enciphered, " << report.copied << " copied, "
               << report.unchanged << " unchanged";

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -26,8 +27,8 @@ bool isPassPhrase(const std::string& s) {
     return true;
 }
 
-// The pass phrase from the settings text, or none with the reason; the optional addresses too, when the file
-// gives them. Reasons never quote the file's content: it holds the secret.
+// The pass phrase from the settings text, or none with the reason; the addresses too, when the file gives
+// them. Reasons never quote the file's content: it holds the secret.
 std::optional<std::string> passPhraseFrom(const std::string& text, std::string& reason, PublisherSettings& out) {
     nlohmann::json settings;
     try {

@@ -1,6 +1,6 @@
 #pragma once
 // The publisher layer's settings file (publisher/settings.json in the content folder): the pass phrase of the
-// enciphered documents, the connectivity probe's address and a desktop's store pages. Read by the game and by the publisher's tools,
+// enciphered documents, the connectivity probe's address and the web pages a desktop opens for store links. Read by the game and by the publisher's tools,
 // which encipher content with the game's own pass phrase, so it needs nothing of the engine.
 
 #include <cstddef>
@@ -11,9 +11,8 @@ namespace PlomaraAdSdk {
 struct PublisherSettings {
     std::string passPhrase;
     std::string connectivityProbeUrl;
-    // The web pages a desktop opens for store links (with {id} and {pub}); "" when not given.
-    std::string storeDetailsPage;
-    std::string storeSearchPage;
+    std::string storeDetailsPage;  // "storeDetailsPage", with {id}
+    std::string storeSearchPage;   // "storeSearchPage", with {pub}
 };
 
 inline constexpr std::size_t kPassPhraseLength = 16;
