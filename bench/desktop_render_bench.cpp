@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RenderBenchScene.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
@@ -129,27 +130,8 @@ struct RenderRig {
     std::string failure;
 };
 
-// The level's zombies brought into the robot's view, spread over it 5 to 17 m ahead, as they stand once
-// they have come for the robot; the robot's pool made deep enough that it outlives the warm-up.
-void gatherInView(engine::World& world) {
-    engine::GameObject* robot = world.find("/Robot");
-    if (!robot) return;
-    const engine::Vec3 at = robot->transform().position();
-    engine::Vec3 ahead = robot->transform().forward();
-    ahead.y = 0;
-    ahead = ahead.normalized();
-    const engine::Vec3 side{ahead.z, 0, -ahead.x};
-    int i = 0;
-    for (auto* ai : world.findObjectsOfType<kits::CharacterAI>()) {
-        const float across = static_cast<float>(i % 5 - 2) * 0.45f;  // -0.9 .. 0.9 of the way ahead
-        const float r = 5.0f + static_cast<float>(i % 4) * 4.0f;
-        ai->transform().setPosition(at + (ahead + side * across) * r);
-        ++i;
-    }
-    if (auto* health = robot->getComponent<kits::CharacterHealth>()) health->maxHealth = 1e12f;
-    GameManager1::healthval = 1e12f;
-    GameManager1::totalhealthval = 1e12f;
-}
+// The same gathering the browser's benchmark uses.
+void gatherInView(engine::World& world) { app::RenderBenchScene::gatherInView(world); }
 
 // percent: the stored render scale ("Graphics.RenderScale"); 0 leaves it to the window's size.
 void renderGamePlay(benchmark::State& state, int level, int width = 1280, int height = 720, int percent = 0) {

@@ -62,7 +62,13 @@ bool DesktopBackend::open(std::string& error) {
         return openResult_ = false;
     };
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    const bool driverAsked = true;
+    (void)asked;
+#else
     const bool driverAsked = asked && *asked;
+#endif
     if (!driverAsked) {
         auto set = [](const char* name) {
             const char* v = std::getenv(name);
@@ -97,9 +103,16 @@ bool DesktopBackend::open(std::string& error) {
     else
         addControllerMappings(Application::persistentDataPath());
 
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -163,6 +176,10 @@ void DesktopBackend::applySettings() {
     // A screenshot run does not wait for a display's refresh.
     if (!options_.screenshot.empty()) vsync = false;
     int want = vsync ? 1 : 0;
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames itself (its animation callback, once per display refresh).
+    want = vsyncApplied_;
+#endif
     if (want != vsyncApplied_) {
         // A driver that cannot wait for the refresh would let the loop run flat out: keep to the refresh rate.
         const bool failed = SDL_GL_SetSwapInterval(want) != 0;
@@ -221,10 +238,15 @@ void DesktopBackend::applyCursor() {
 double DesktopBackend::nextFrameStep() {
     if (!options_.screenshot.empty()) return 1.0 / 60.0;
     using clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+    // A page must never block: the browser paces the frames, and a cap is not kept by sleeping there.
+    int cap = 0;
+#else
     int cap = fpsCap();
     // Without a cap of its own the loop waits for the display, unless the wait does not happen: vsync that
     // does not block, or a frame kept on screen without drawing (nothing to swap, so nothing to wait for).
     if (cap == 0 && ((vsyncApplied_ == 1 && vsyncFallback_) || lastKept_)) cap = refreshRate_;
+#endif
     if (cap > 0 && !firstFrame_) {
         auto next = lastFrame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / cap));
         if (next > clock::now()) std::this_thread::sleep_until(next);
@@ -399,8 +421,9 @@ void DesktopBackend::present(World& world) {
     const std::uint64_t signature = prepareFrame(world);
     ++presented_;
     const bool shot = !options_.screenshot.empty() && frames_ >= 0 && presented_ == std::max<long long>(frames_, 1);
-    // The same picture as the one on screen: keep that one (a screenshot run draws every frame).
-    if (!mustDraw_ && options_.screenshot.empty() && signature == shownSignature_) {
+    // The same picture as the one on screen: keep that one (a screenshot run, or a screenshot key waiting to be
+    // served, draws the frame).
+    if (!mustDraw_ && !screenshotKey_ && options_.screenshot.empty() && signature == shownSignature_) {
         lastKept_ = true;
         ++kept_;
         return;
@@ -410,18 +433,7 @@ void DesktopBackend::present(World& world) {
     mustDraw_ = false;
     shownSignature_ = signature;
     ++drawn_;
-    if (shot) {
-        std::string why;
-        std::vector<std::uint8_t> png = readPixels().encodePng(&why);
-        std::ofstream out(options_.screenshot, std::ios::binary | std::ios::trunc);
-        if (!png.empty() && out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (png.empty() || !out || !out.flush()) {
-            screenshotFailed_ = true;
-            Log::error("Cannot save the screenshot " + options_.screenshot + (why.empty() ? "" : ": " + why));
-        } else {
-            Log::normal("Screenshot saved: " + options_.screenshot);
-        }
-    }
+    if (shot && !savePicture(options_.screenshot)) screenshotFailed_ = true;
     if (screenshotKey_) {
         screenshotKey_ = false;
         saveScreenshotKeyPicture();
@@ -437,17 +449,21 @@ std::filesystem::path DesktopBackend::saveScreenshotKeyPicture() {
     std::tm local{};
     localtime_r(&now, &local);
     const std::filesystem::path file = ScreenshotFolder::nextFile(folder, local);
+    if (!savePicture(file.string(), ec ? " (" + ec.message() + ")" : "")) return {};
+    return file;
+}
+
+bool DesktopBackend::savePicture(const std::string& file, const std::string& context) const {
     std::string why;
     std::vector<std::uint8_t> png = readPixels().encodePng(&why);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!png.empty() && out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (png.empty() || !out || !out.flush()) {
-        Log::error("Cannot save the screenshot " + file.string() + (why.empty() ? "" : ": " + why) +
-                   (ec ? " (" + ec.message() + ")" : ""));
-        return {};
+        Log::error("Cannot save the screenshot " + file + (why.empty() ? "" : ": " + why) + context);
+        return false;
     }
-    Log::normal("Screenshot saved: " + file.string());
-    return file;
+    Log::normal("Screenshot saved: " + file);
+    return true;
 }
 
 }  // namespace engine

@@ -56,6 +56,8 @@ public:
     Image readPixels() const;
     // Saves the back buffer into the screenshot folder (what F12 does), logging where; empty when it could not.
     std::filesystem::path saveScreenshotKeyPicture();
+    // Saves the back buffer as a PNG file, logging the outcome (context follows a failure's reason).
+    bool savePicture(const std::string& file, const std::string& context = "") const;
     // A screenshot run that could not write its file (the program then exits with an error).
     bool screenshotFailed() const { return screenshotFailed_; }
 
