@@ -80,9 +80,9 @@ void PushInitial::OnMessageReceived(const std::string& sender, const services::P
             if (!isOpenableLink(value))
                 PlomaraAdSdk::LayerLog::normal("Push data value not opened: only web and store links are");
             else if (linkTaken)
-                engine::Log::normal("Push link skipped (one link a message): " + engine::Log::oneLine(value));
+                PlomaraAdSdk::LayerLog::normal("Push link skipped (one link a message): " + engine::Log::oneLine(value));
             else if (!services::PushService::queueLink(value))
-                engine::Log::normal("Push link skipped (a few links a minute at most): " + engine::Log::oneLine(value));
+                PlomaraAdSdk::LayerLog::normal("Push link skipped (a few links a minute at most): " + engine::Log::oneLine(value));
             else
                 linkTaken = true;
         }
