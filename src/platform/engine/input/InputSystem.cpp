@@ -1,6 +1,10 @@
 #include "platform/engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputState.h"
@@ -86,6 +90,38 @@ void applyButton(std::map<int, detail::ButtonState>& m, int code, bool down) {
     (down ? b.downFrame : b.upFrame) = inputFrame();
 }
 
+// The button an event presses or lets go (keys, mouse buttons and virtual buttons; pointers tap within a frame).
+std::optional<std::pair<int, std::string>> buttonOf(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp: return std::pair{0, std::to_string(e.code)};
+        case InputEvent::Kind::MouseButtonDown:
+        case InputEvent::Kind::MouseButtonUp: return std::pair{1, std::to_string(e.code)};
+        case InputEvent::Kind::VirtualButtonDown:
+        case InputEvent::Kind::VirtualButtonUp: return std::pair{2, e.name};
+        default: return std::nullopt;
+    }
+}
+
+bool isRelease(const InputEvent& e) {
+    return e.kind == InputEvent::Kind::KeyUp || e.kind == InputEvent::Kind::MouseButtonUp ||
+           e.kind == InputEvent::Kind::VirtualButtonUp;
+}
+
+bool pressedThisFrame(const std::pair<int, std::string>& button, long long frame) {
+    auto& s = inputState();
+    const detail::ButtonState* b = nullptr;
+    if (button.first == 2) {
+        auto it = s.virtualButtons.find(button.second);
+        if (it != s.virtualButtons.end()) b = &it->second;
+    } else {
+        auto& m = button.first == 0 ? s.keys : s.mouseButtons;
+        auto it = m.find(std::stoi(button.second));
+        if (it != m.end()) b = &it->second;
+    }
+    return b && b->held && b->downFrame == frame;
+}
+
 void queueTargeted(InputEvent::Kind kind, GameObject& target, int pointerId) {
     InputEvent e;
     e.kind = kind;
@@ -127,8 +163,22 @@ void InputSystem::input() {
     std::vector<InputEvent> events;
     events.swap(s.queue);
     s.applying = true;
-    for (const auto& e : events) apply(e);
+    // A button pressed and let go between two frames (a quick click or tap) still reads as held for one frame:
+    // its release, and whatever follows it for that button, waits for the next frame. Code that asks "held?"
+    // each frame (a gun's trigger) would otherwise never see the press.
+    std::vector<InputEvent> later;
+    std::set<std::pair<int, std::string>> waiting;
+    for (auto& e : events) {
+        const auto button = buttonOf(e);
+        if (button && (waiting.count(*button) || (isRelease(e) && pressedThisFrame(*button, frame)))) {
+            waiting.insert(*button);
+            later.push_back(std::move(e));
+            continue;
+        }
+        apply(e);
+    }
     s.applying = false;
+    if (!later.empty()) s.queue.insert(s.queue.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
 }
 
 void InputSystem::apply(const InputEvent& e) {

@@ -147,6 +147,24 @@ TEST(DesktopInput, WhileTheCursorIsLockedTheMouseAimsInsteadOfPointing) {
     engine::Cursor::reset();
 }
 
+// A quick click (xdotool's "click", a trackpad tap) can press and let go between two frames: the trigger still
+// reads as held for that frame, so the gun fires, and lets go in the next.
+TEST(DesktopInput, AClickWithinOneFrameStillPullsTheTrigger) {
+    DesktopRig rig("CanvasUI");
+    engine::Cursor::setLockState(engine::CursorLockMode::Locked);
+    engine::Cursor::setVisible(false);
+    rig.frames();
+    rig.mouseButton({100, 100}, true);
+    rig.mouseButton({100, 100}, false);
+    rig.frames();
+    EXPECT_TRUE(VirtualButtons::getButton("fire"));
+    EXPECT_TRUE(VirtualButtons::getButtonDown("fire"));
+    rig.frames();
+    EXPECT_FALSE(VirtualButtons::getButton("fire"));
+    EXPECT_TRUE(VirtualButtons::getButtonUp("fire"));
+    engine::Cursor::reset();
+}
+
 // With the cursor free a click is the pointer's: it presses what is under it on the UI and reaches the game as
 // mouse button 0, but fires nothing (a click on an on-screen control must not also shoot).
 TEST(DesktopInput, AClickWithTheCursorFreeFiresNothing) {

@@ -51,17 +51,37 @@ TEST_F(InputTest, AKeyWentDownOnlyInTheFrameItsEventWasApplied) {
     EXPECT_FALSE(Input::getKeyUp(KeyCode::Escape));
 }
 
-TEST_F(InputTest, DownAndUpBetweenTwoFramesAreBothSeenInTheNext) {
+// A quick click (pressed and let go between two frames) holds the button for one frame, so code that asks
+// "held?" each frame sees it; the release follows in the next frame. Other buttons' events are not held back.
+TEST_F(InputTest, DownAndUpBetweenTwoFramesHoldForOneFrameThenRelease) {
     Input::pushMouseButtonDown(0);
     Input::pushMouseButtonUp(0);
+    Input::pushKeyDown(32);
+    Input::pushMouseButtonDown(1);
     tick();
     EXPECT_TRUE(Input::getMouseButtonDown(0));
-    EXPECT_TRUE(Input::getMouseButtonUp(0));
-    EXPECT_FALSE(Input::getMouseButton(0));
-    EXPECT_FALSE(Input::getMouseButtonDown(1));
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_FALSE(Input::getMouseButtonUp(0));
+    EXPECT_TRUE(Input::getKeyDown(32));
+    EXPECT_TRUE(Input::getMouseButtonDown(1));
     tick();
     EXPECT_FALSE(Input::getMouseButtonDown(0));
+    EXPECT_FALSE(Input::getMouseButton(0));
+    EXPECT_TRUE(Input::getMouseButtonUp(0));
+    EXPECT_TRUE(Input::getMouseButton(1));
+    tick();
     EXPECT_FALSE(Input::getMouseButtonUp(0));
+}
+
+TEST_F(InputTest, AQuickTapOfAVirtualButtonIsHeldForOneFrame) {
+    VirtualButtons::setDown("fire");
+    VirtualButtons::setUp("fire");
+    tick();
+    EXPECT_TRUE(VirtualButtons::getButtonDown("fire"));
+    EXPECT_TRUE(VirtualButtons::getButton("fire"));
+    tick();
+    EXPECT_FALSE(VirtualButtons::getButton("fire"));
+    EXPECT_TRUE(VirtualButtons::getButtonUp("fire"));
 }
 
 TEST_F(InputTest, ARepeatedDownOfAHeldKeyIsNoNewPress) {
