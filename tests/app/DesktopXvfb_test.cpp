@@ -403,9 +403,9 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
         // Every scene's ad facade starts the mediation once (its line shows with --verbose): the hangar's first.
         auto scenes = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised"); };
         ASSERT_TRUE(keepTrying(20s, 200ms, [&] { return scenes() >= 1; })) << testsupport::readFile(out);
-        // Back, bottom left: (-530, -310) from the middle, so (110, 670); the main menu's facade is the second.
+        // Back, bottom left: (-530, -285) from the middle, so (110, 645); the main menu's facade is the second.
         ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return scenes() >= 2; }, [&] {
-            x.xdotool("mousemove --window " + w + " 110 670 click 1");
+            x.xdotool("mousemove --window " + w + " 110 645 click 1");
         })) << testsupport::readFile(out);
         // The main menu's Hangar button, (-90, -75) from the middle: (550, 435); then Escape in the hangar.
         std::this_thread::sleep_for(500ms);
