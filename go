@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench | ./go package
+# Twinform's front door: ./go play [ARGS...] | ./go test [--sanitize | --tsan] | ./go bench | ./go package | ./go web [--check | --bench]
 set -euo pipefail
 
 # What the build, the game and the tests use. libsdl2-dev brings the OpenGL and EGL headers (libgl-dev,
@@ -35,7 +35,113 @@ ensure_packages() {
 INSTALLED_TARGETS=(twinform twinform_sounds twinform-cipher twinform-publisher publisher-pack twinform-icon-set
   twinform-manuals twinform-changelog)
 
+# The browser build's own needs: emscripten and chromium from Debian, node and npm (any source).
+WEB_PACKAGES=(emscripten chromium)
+
+ensure_web_packages() {
+  local missing=()
+  for p in "${WEB_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  PACKAGES=("${missing[@]}")
+  ensure_packages
+}
+
+# Everything the browser build keeps between runs: Debian's sources and the libraries built from them, a
+# writable copy of emscripten's cache, the test's node modules.
+WEB_CACHE=build/web-cache
+WEB_PORT=8470
+
+# The page, the game for node and the cipher in build/web/bin; the desktop's publisher tool serves them.
+build_web() {
+  ensure_packages
+  ensure_web_packages
+  build release twinform twinform-publisher publisher-pack twinform_sounds
+  tools/web/third-party.sh "$WEB_CACHE"
+  export EM_CACHE="$PWD/$WEB_CACHE/em-cache" EM_FROZEN_CACHE= NODE_PATH=/usr/share/nodejs
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$(jobs)"
+}
+
+# puppeteer-core for the browser tests, installed once from the lock file.
+web_node_modules() {
+  local dir=$WEB_CACHE/node
+  mkdir -p "$dir"
+  if ! cmp -s tests/web/package-lock.json "$dir/package-lock.json" || [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+    cp tests/web/package.json tests/web/package-lock.json "$dir/"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  cp tests/web/*.mjs "$dir/"
+}
+
+# Starts the publisher's server with the browser build beside it, on the port the game's settings name (the
+# page and its documents share one origin); WEB_SERVER is its process id.
+start_web_server() {
+  local log=$1
+  if (exec 3<>"/dev/tcp/127.0.0.1/$WEB_PORT") 2>/dev/null; then
+    echo "Port $WEB_PORT is taken (is ./go play or another ./go web running?)" >&2
+    exit 1
+  fi
+  build/release/bin/twinform-publisher serve build/release/publisher-server --port "$WEB_PORT" --web build/web/bin >"$log" 2>&1 &
+  WEB_SERVER=$!
+  trap 'kill "$WEB_SERVER" 2>/dev/null; wait "$WEB_SERVER" 2>/dev/null' EXIT
+  local i
+  for i in $(seq 50); do
+    grep -q "serving" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "The server did not start; see $log" >&2
+  exit 1
+}
+
+# The browser build's checks: the wasm game under node (the driver's scripts, the README's recorded session to
+# the desktop's world hash, the cipher's fixtures), then the page in chromium.
+web_check() {
+  local node_game=build/web/bin/twinform-node.js status=0 s rc want
+  for s in tests/scripts/*.tws; do
+    want=$(sed -n '1s/^# expect-exit //p' "$s")
+    rc=0
+    node "$node_game" --headless --script "$s" --content-dir content >/dev/null 2>&1 || rc=$?
+    if [ "$rc" != "${want:-0}" ]; then
+      echo "FAIL $s under node: exit $rc, expected ${want:-0}"
+      status=1
+    fi
+  done
+  echo "ok   the driver's scripts under node"
+  local native browser
+  native=$(build/release/bin/twinform --replay docs/screenshots/mission-in-play.jsonl --headless 2>/dev/null | sed -n 's/^World hash: //p' || true)
+  browser=$(node "$node_game" --replay docs/screenshots/mission-in-play.jsonl --headless 2>/dev/null | sed -n 's/^World hash: //p' || true)
+  if [ -n "$native" ] && [ "$native" = "$browser" ]; then
+    echo "ok   the recorded session replays to the desktop's world hash ($native)"
+  else
+    echo "FAIL the recorded session: desktop $native, browser build ${browser:-none}"
+    status=1
+  fi
+  local fixtures=tests/fixtures/shared/cipher pass n
+  pass=$(mktemp)
+  echo "Zq7Lm2Xp9Rt4Vb8N" >"$pass"
+  for n in $(cut -f1 "$fixtures/vectors.tsv" | tail -n +2); do
+    if ! node build/web/bin/twinform-cipher.js decrypt --pass-file "$pass" <"$fixtures/$n.b64" | cmp -s - "$fixtures/$n.plain"; then
+      echo "FAIL the cipher fixture $n under node"
+      status=1
+    fi
+  done
+  rm -f "$pass"
+  echo "ok   the cipher fixtures decipher under node"
+  node "$WEB_CACHE/node/browser_test.mjs" "http://127.0.0.1:$WEB_PORT/play/" build/web/browser-test || status=1
+  return "$status"
+}
+
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# ./go test --tsan: only the test programs whose suites run threads (the push watcher, web requests, the audio
+# device, the driver reading the log), and only those suites, so CI pays for little more than one build.
+TSAN_TARGETS=(services_tests engine_tests publisher_tests app_tests backends_tests)
+TSAN_TESTS='^(Push|PushMessages|PushDependencies|PushLinks|Analytics|WebRequestTest|Log|FileSink|AudioTest|SdlAudioOutput|Driver[A-Za-z]*)\.'
+
 
 # build PRESET [TARGET...]: everything, or just the named programs.
 build() {
@@ -137,6 +243,11 @@ main() {
       ;;
     test)
       ensure_packages
+      if [ "${1:-}" = "--tsan" ]; then
+        build tsan "${TSAN_TARGETS[@]}"
+        ctest --preset tsan -R "$TSAN_TESTS"
+        exit 0
+      fi
       preset=debug
       [ "${1:-}" = "--sanitize" ] && preset=asan
       build "$preset"
@@ -157,8 +268,37 @@ main() {
       (cd build/release && cpack -G DEB -B package)
       echo "Debian package: $(ls "$out"/twinform_*.deb)"
       ;;
+    web)
+      build_web
+      case "${1:-}" in
+        --check)
+          web_node_modules
+          start_web_server build/web/server.log
+          web_check
+          ;;
+        --bench)
+          web_node_modules
+          build release twinform-bench
+          start_web_server build/web/server.log
+          echo "Browser build, level 10 at 1280x720, 600 frames (headless chromium, SwiftShader):"
+          node "$WEB_CACHE/node/bench.mjs" "http://127.0.0.1:$WEB_PORT/play/" 600
+          echo "Desktop program, the same frame (BM_RenderFrame, llvmpipe, 2 threads):"
+          build/release/bin/twinform-bench --benchmark_filter='^BM_RenderFrame$' --benchmark_repetitions=3 \
+            --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'BM_RenderFrame_(median|mean)'
+          ;;
+        "")
+          start_web_server build/web/server.log
+          echo "Twinform in the browser: http://127.0.0.1:$WEB_PORT/play/ (Ctrl-C stops the server; log: build/web/server.log)"
+          wait "$WEB_SERVER"
+          ;;
+        *)
+          echo "usage: ./go web [--check | --bench]" >&2
+          exit 2
+          ;;
+      esac
+      ;;
     *)
-      echo "usage: ./go play [ARGS...] | ./go test [--sanitize] | ./go bench [BENCHMARK ARGS...] | ./go package" >&2
+      echo "usage: ./go play [ARGS...] | ./go test [--sanitize | --tsan] | ./go bench [BENCHMARK ARGS...] | ./go package | ./go web [--check | --bench]" >&2
       exit 2
       ;;
   esac

@@ -11,23 +11,28 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/RenderBenchScene.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/StoredKeys.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/desktop/GlHeaders.h"
+#include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/render/GraphicsSettings.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/StandardSystems.h"
@@ -50,7 +55,8 @@ constexpr int kBusiestLevel = 10;
 
 // A 1280 x 720 window on the offscreen driver with llvmpipe on two threads, and a world on the standard systems.
 struct RenderRig {
-    explicit RenderRig(const std::string& content) : backend(options(), content) {
+    explicit RenderRig(const std::string& content, int width = 1280, int height = 720, std::optional<bool> vsync = false)
+        : backend(options(width, height, vsync), content) {
         if (!backend.open(failure)) {
             failure = "no window: " + failure;
             return;
@@ -62,16 +68,16 @@ struct RenderRig {
         systems.reset();
         engine::Prefs::useStore(nullptr);
     }
-    static engine::DesktopOptions options() {
+    static engine::DesktopOptions options(int width, int height, std::optional<bool> vsync) {
         // Before the first context: llvmpipe reads its thread count once.
         ::setenv("LP_NUM_THREADS", "2", 0);
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::Prefs::useStore(std::make_unique<engine::MemoryPrefsStore>());
         engine::DesktopOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
+        o.width = width;
+        o.height = height;
+        o.vsync = vsync;
         return o;
     }
     bool load(const std::string& scene) {
@@ -124,33 +130,16 @@ struct RenderRig {
     std::string failure;
 };
 
-// The level's zombies brought into the robot's view, spread over it 5 to 17 m ahead, as they stand once
-// they have come for the robot; the robot's pool made deep enough that it outlives the warm-up.
-void gatherInView(engine::World& world) {
-    engine::GameObject* robot = world.find("/Robot");
-    if (!robot) return;
-    const engine::Vec3 at = robot->transform().position();
-    engine::Vec3 ahead = robot->transform().forward();
-    ahead.y = 0;
-    ahead = ahead.normalized();
-    const engine::Vec3 side{ahead.z, 0, -ahead.x};
-    int i = 0;
-    for (auto* ai : world.findObjectsOfType<kits::CharacterAI>()) {
-        const float across = static_cast<float>(i % 5 - 2) * 0.45f;  // -0.9 .. 0.9 of the way ahead
-        const float r = 5.0f + static_cast<float>(i % 4) * 4.0f;
-        ai->transform().setPosition(at + (ahead + side * across) * r);
-        ++i;
-    }
-    if (auto* health = robot->getComponent<kits::CharacterHealth>()) health->maxHealth = 1e12f;
-    GameManager1::healthval = 1e12f;
-    GameManager1::totalhealthval = 1e12f;
-}
+// The same gathering the browser's benchmark uses.
+void gatherInView(engine::World& world) { app::RenderBenchScene::gatherInView(world); }
 
-void renderGamePlay(benchmark::State& state, int level) {
+// percent: the stored render scale ("Graphics.RenderScale"); 0 leaves it to the window's size.
+void renderGamePlay(benchmark::State& state, int level, int width = 1280, int height = 720, int percent = 0) {
     GlobalScripts::resetForTests();
     engine::Time::setTimeScale(1);
-    RenderRig rig(TWINFORM_SOURCE_CONTENT_DIR);
+    RenderRig rig(TWINFORM_SOURCE_CONTENT_DIR, width, height);
     engine::Prefs::setInt(StoredKeys::CurrentLevel, level);
+    if (percent > 0) engine::Prefs::setInt(engine::GraphicsSettings::kRenderScaleKey, percent);
     if (rig.load("GamePlay")) {
         rig.play(1);
         // The briefing's close button, tapped as a player does.
@@ -165,12 +154,21 @@ void renderGamePlay(benchmark::State& state, int level) {
         if (MissionHandler::instance == nullptr || !GlobalScripts::GameStarted || engine::Time::timeScale() != 1)
             rig.failure = "the mission is not in play";
     }
-    rig.measure(state, "level" + std::to_string(level));
+    rig.measure(state, "level" + std::to_string(level) + (width == 1280 ? "" : "-" + std::to_string(height) + "p"));
     state.counters["enemies"] = rig.world.countWithTag("Enemy");
+    state.counters["render_scale"] = rig.backend.renderScale();
+    state.counters["scene_rows"] = rig.backend.sceneHeight();
 }
 
 void BM_RenderFrame(benchmark::State& state) { renderGamePlay(state, kBusiestLevel); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same frame in a 1920 x 1080 window at the default render scale (the 3D frame at about 720 rows, the UI at
+// full size), and at full scale beside it.
+void BM_RenderFrame1080(benchmark::State& state) { renderGamePlay(state, kBusiestLevel, 1920, 1080); }
+BENCHMARK(BM_RenderFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_RenderFrame1080FullScale(benchmark::State& state) { renderGamePlay(state, kBusiestLevel, 1920, 1080, 100); }
+BENCHMARK(BM_RenderFrame1080FullScale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RenderFrameAtLevel(benchmark::State& state) { renderGamePlay(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_RenderFrameAtLevel)->Unit(benchmark::kMillisecond)->MinTime(1.0)->DenseRange(13, 20);
@@ -181,5 +179,50 @@ void BM_RenderFrameStress(benchmark::State& state) {
     rig.measure(state, "stress");
 }
 BENCHMARK(BM_RenderFrameStress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The main menu left alone in the game's own frame loop (events, the frame clock, the world's frame, present)
+// at the default settings, vsync included, for a few seconds: the CPU time of all threads per second of wall
+// time, and the frames drawn and the frames run per second.
+void BM_IdleMainMenu(benchmark::State& state) {
+    GlobalScripts::resetForTests();
+    engine::Time::setTimeScale(1);
+    engine::Application::setInternetReachability(engine::Reachability::NotReachable);
+    RenderRig rig(TWINFORM_SOURCE_CONTENT_DIR, 1280, 720, std::nullopt);
+    if (!rig.load("MainMenu")) {
+        state.SkipWithError(rig.failure.c_str());
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    auto runFor = [&](double seconds) {
+        long long frames = 0;
+        const auto end = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+        while (clock::now() < end) {
+            rig.backend.pollEvents(rig.world);
+            rig.world.tick(rig.backend.nextFrameStep());
+            rig.backend.present(rig.world);
+            ++frames;
+        }
+        return frames;
+    };
+    runFor(1.0);  // the first frames: the vsync check, the menu's entrance
+    double cpu = 0, wall = 0;
+    long long frames = 0, drawn = 0;
+    for (auto _ : state) {
+        const long long drawnBefore = rig.backend.framesDrawn();
+        const double cpuBefore = processCpuSeconds();
+        const auto start = clock::now();
+        frames += runFor(4.0);
+        wall += std::chrono::duration<double>(clock::now() - start).count();
+        cpu += processCpuSeconds() - cpuBefore;
+        drawn += rig.backend.framesDrawn() - drawnBefore;
+    }
+    state.counters["cpu_per_wall"] = cpu / wall;
+    state.counters["frames_drawn_per_s"] = static_cast<double>(drawn) / wall;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+    state.SetLabel(std::string("vsync fallback ") + (rig.backend.vsyncFallback() ? "on" : "off") + ", refresh " +
+                   std::to_string(rig.backend.refreshRate()));
+    engine::Application::setInternetReachability(engine::Reachability::ViaLocalAreaNetwork);
+}
+BENCHMARK(BM_IdleMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/engine/random/Random.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/services/analytics/Analytics.h"
+#include "platform/services/push/PushService.h"
 #include "publisher/AGameUtils.h"
 
 namespace app {
@@ -84,50 +85,71 @@ int GameApp::runScript() {
 }
 
 int GameApp::run(engine::Backend& backend) {
+    if (int rc = begin(backend); rc != kRunning) return rc;
+    while (frame()) {
+    }
+    return end();
+}
+
+int GameApp::begin(engine::Backend& backend) {
     std::string error;
     if (!backend.open(error)) {
         engine::Log::error(std::string("Cannot start the ") + backend.name() + " backend: " + error);
         return 1;
     }
+    backend_ = &backend;
     engine::Application::setLinkOpener(backend.linkOpener());
     systems_ = engine::installStandardSystems(world_);
     if (!engine::installBuildList(world_, contentDir_, error)) {
         engine::Log::error(error);
-        return 1;
+        return finishWith(1);
     }
     int first = 0;
     if (!options_.startScene.empty()) {
         first = world_.buildList().indexOf(options_.startScene);
         if (first < 0) {
             engine::Log::error("No scene named \"" + options_.startScene + "\" in the build list of " + contentDir_);
-            return 1;
+            return finishWith(1);
         }
     }
     // Without its start scene there is no game to run: the loader's message (logged, so on the terminal) and
     // exit 1, rather than empty frames that end as a success.
     if (world_.buildList().size() == 0) {
         engine::Log::error("No scenes in the build list of " + contentDir_);
-        engine::Application::setLinkOpener(nullptr);
-        return 1;
+        return finishWith(1);
     }
-    if (!world_.loadNow(first)) {
-        engine::Application::setLinkOpener(nullptr);
-        return 1;
-    }
-    long long frames = 0;
-    while (!engine::Application::quitRequested() && (options_.frames < 0 || frames < options_.frames)) {
-        if (!backend.pollEvents(world_)) break;
-        double step = backend.nextFrameStep();
-        if (frameDriver_ && !frameDriver_->beforeFrame(world_, step)) break;
-        world_.tick(step);
-        if (frameDriver_) frameDriver_->afterFrame(world_);
-        backend.present(world_);
-        ++frames;
-    }
-    engine::Application::setLinkOpener(nullptr);
+    if (!world_.loadNow(first)) return finishWith(1);
+    frames_ = 0;
+    return kRunning;
+}
+
+bool GameApp::frame() {
+    if (!backend_) return false;
+    engine::Backend& backend = *backend_;
+    if (engine::Application::quitRequested() || (options_.frames >= 0 && frames_ >= options_.frames)) return false;
+    if (!backend.pollEvents(world_)) return false;
+    // Where there is no watcher thread, the push inbox is looked at between frames.
+    services::PushService::poll();
+    double step = backend.nextFrameStep();
+    if (frameDriver_ && !frameDriver_->beforeFrame(world_, step)) return false;
+    world_.tick(step);
+    if (frameDriver_) frameDriver_->afterFrame(world_);
+    backend.present(world_);
+    ++frames_;
+    return true;
+}
+
+int GameApp::end() {
+    if (!backend_) return 1;
     // Values that never reached the disk are lost with the process: say so on the terminal, and do not end as a
     // success.
-    return engine::Prefs::saveBeforeExit() > 0 ? 1 : 0;
+    return finishWith(engine::Prefs::saveBeforeExit() > 0 ? 1 : 0);
+}
+
+int GameApp::finishWith(int rc) {
+    engine::Application::setLinkOpener(nullptr);
+    backend_ = nullptr;
+    return rc;
 }
 
 }  // namespace app

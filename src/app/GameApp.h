@@ -29,6 +29,16 @@ public:
     // The frame loop on the given backend; returns the process exit code.
     int run(engine::Backend& backend);
 
+    // The same loop in three steps, for hosts that drive the frames themselves (a browser calls frame() from
+    // its animation callback and never blocks): begin() opens the backend and loads the first scene and gives
+    // kRunning, or the exit code when it cannot start; frame() runs one frame, false once the game is over;
+    // end() gives the exit code.
+    static constexpr int kRunning = -1;
+    int begin(engine::Backend& backend);
+    bool frame();
+    int end();
+    long long framesRun() const { return frames_; }
+
     // Sees each frame of run() (a recorder or a replay); null for none.
     void setFrameDriver(replay::FrameDriver* driver) { frameDriver_ = driver; }
     // Applied to the player's settings store when setUp opens it (a recorder watching it).
@@ -41,7 +51,11 @@ public:
     const std::string& contentDir() const { return contentDir_; }
 
 private:
+    int finishWith(int rc);
+
     Options options_;
+    engine::Backend* backend_ = nullptr;
+    long long frames_ = 0;
     engine::DataPaths paths_;
     std::string contentDir_;
     engine::World world_;

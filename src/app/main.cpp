@@ -15,6 +15,10 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/random/Random.h"
 #include "platform/version/Version.h"
+#ifdef TWINFORM_BROWSER_PAGE
+#include "app/browser/PageLoop.h"
+#include "app/browser/PageStorage.h"
+#endif
 
 namespace {
 
@@ -29,6 +33,7 @@ int runFrames(app::GameApp& game, const app::Options& options, bool paced) {
         engine::DesktopBackend desktop(options.desktop, game.contentDir(), options.frames);
         if (desktop.open(error)) {
             int rc = game.run(desktop);
+            if (options.desktop.frameStats) std::printf("%s\n", desktop.frameStatsLine().c_str());
             return desktop.screenshotFailed() ? 1 : rc;
         }
         if (!desktop.noDisplay()) {
@@ -93,6 +98,19 @@ int run(int argc, char** argv) {
         }
     }
 
+#ifdef TWINFORM_BROWSER_PAGE
+    // In a page the browser runs the frames after main() has returned, so the game outlives this scope.
+    if (options->script.empty() && options->replay.empty() && options->record.empty() && !options->headless) {
+        auto* game = new app::GameApp(*options);
+        game->setStoreWrapper(app::browser::PageStorage::synced);
+        if (!game->setUp(error)) {
+            std::fprintf(stderr, "twinform: %s\n", error.c_str());
+            return 1;
+        }
+        const int rc = app::browser::startInPage(*game, *options);
+        return rc == app::GameApp::kRunning ? 0 : rc;
+    }
+#endif
     // Declared before the game: the settings store the game drops last calls back into them.
     app::replay::SessionRecorder recorder;
     app::replay::SessionReplayer replayer(recording);

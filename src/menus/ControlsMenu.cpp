@@ -38,12 +38,15 @@ void ControlsMenu::update() {
         return;
     }
     if (gamepad) {
-        engine::InputBindings& table = engine::Controls::table();
-        const int button = table.takePadPress();
-        if (button == engine::PadButton::Back) {
+        if (engine::Input::getPadButtonDown(engine::PadButton::Back)) {
             stopWaiting(false);
-        } else if (button >= 0 && table.rebindPad(waiting_->control, {button})) {
+            return;
+        }
+        for (int button : engine::InputBindings::padButtons()) {
+            if (!engine::Input::getPadButtonDown(button) || !engine::InputBindings::padBindable(button)) continue;
+            engine::Controls::table().rebindPad(waiting_->control, {button});
             stopWaiting(false);
+            return;
         }
         return;
     }

@@ -20,5 +20,9 @@ inline constexpr const char* AimFieldOfView = "Aim.FieldOfView";  // int degrees
 // The consent screen's tick: personalised ads (1) or not (0); absent: not. "ConsentAd" beside it says whether
 // the consent screen was answered at all.
 inline constexpr const char* AdsPersonalised = "Ads.Personalised";
+// The Graphics panel's (see engine::GraphicsSettings, which the window follows).
+inline constexpr const char* RenderScale = "Graphics.RenderScale";  // int percent 50 to 100, 0 or absent: automatic
+inline constexpr const char* Quality = "Graphics.Quality";          // int 0 low, 1 medium, 2 high; absent: high
+inline constexpr const char* UiScale = "Graphics.UiScale";          // int percent 100 to 200, absent: 100
 
 }  // namespace SettingsKeys

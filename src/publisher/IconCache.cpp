@@ -56,7 +56,7 @@ bool IconCache::isRequestable(std::string_view address) {
 }
 
 void IconCache::logRefused(const std::string& address) {
-    engine::Log::error("Icon skipped: \"" + shownAddress(address) + "\" is not a web address that can be requested");
+    PlomaraAdSdk::LayerLog::error("Icon skipped: \"" + shownAddress(address) + "\" is not a web address that can be requested");
 }
 
 void IconCache::logSkipped(const std::string& address) {

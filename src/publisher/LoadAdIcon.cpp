@@ -70,7 +70,7 @@ engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
     if (IconCache::decodes(request->bytes(), &why))
         IconCache::write(*path, request->bytes());
     else
-        engine::Log::error("Icon not cached: the answer from " + url + " is not an icon (" + why + ")");
+        PlomaraAdSdk::LayerLog::error("Icon not cached: the answer from " + url + " is not an icon (" + why + ")");
     next();
 }
 

@@ -58,9 +58,11 @@ bool PushInitial::isOpenableLink(const std::string& value) {
 
 void PushInitial::OnMessageReceived(const std::string& sender, const services::PushMessage& message) {
     try {
-        PlomaraAdSdk::LayerLog::error("Received a new message from: " + sender);
+        // The message's texts come from outside: each stays on its one log line.
+        PlomaraAdSdk::LayerLog::error("Received a new message from: " + engine::Log::oneLine(sender));
         std::string values = "[";
-        for (std::size_t i = 0; i < message.data.size(); ++i) values += (i ? ", " : "") + message.data[i].second;
+        for (std::size_t i = 0; i < message.data.size(); ++i)
+            values += (i ? ", " : "") + engine::Log::oneLine(message.data[i].second);
         PlomaraAdSdk::LayerLog::error("Received a new message Data Value: " + values + "]");
         try {
             CustomAnalytics::logNotificationOpened(message.notificationOpened ? "Notification_Opened"
@@ -72,15 +74,15 @@ void PushInitial::OnMessageReceived(const std::string& sender, const services::P
         // able to open any number of browser tabs.
         bool linkTaken = false;
         for (const auto& [key, value] : message.data) {
-            PlomaraAdSdk::LayerLog::error("Received a new message Data Value: " + value);
+            PlomaraAdSdk::LayerLog::error("Received a new message Data Value: " + engine::Log::oneLine(value));
             if (!message.notificationOpened) continue;
             CustomAnalytics::logNotificationOpened("Click");
             if (!isOpenableLink(value))
                 PlomaraAdSdk::LayerLog::normal("Push data value not opened: only web and store links are");
             else if (linkTaken)
-                engine::Log::normal("Push link skipped (one link a message): " + value);
+                PlomaraAdSdk::LayerLog::normal("Push link skipped (one link a message): " + engine::Log::oneLine(value));
             else if (!services::PushService::queueLink(value))
-                engine::Log::normal("Push link skipped (a few links a minute at most): " + value);
+                PlomaraAdSdk::LayerLog::normal("Push link skipped (a few links a minute at most): " + engine::Log::oneLine(value));
             else
                 linkTaken = true;
         }

@@ -120,7 +120,8 @@ TEST(DesktopCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
 
 TEST(DesktopCommandLine, TheWindowsOptionsAreCheckedAndListedInTheHelp) {
     ProgramRun help = run("", "--help");
-    for (const char* o : {"--fullscreen", "--window WxH", "--vsync on|off", "--fps-cap N", "--scene NAME", "--screenshot FILE"})
+    for (const char* o : {"--fullscreen", "--window WxH", "--vsync on|off", "--fps-cap N", "--scene NAME", "--screenshot FILE",
+                          "--render-scale S", "--frame-stats"})
         EXPECT_NE(help.output.find(o), std::string::npos) << o;
     struct Case {
         const char* args;
@@ -131,11 +132,30 @@ TEST(DesktopCommandLine, TheWindowsOptionsAreCheckedAndListedInTheHelp) {
                    Case{"--fps-cap -3", "--fps-cap needs a whole number from 0 to 1000"},
                    Case{"--fps-cap 5000", "--fps-cap needs a whole number"}, Case{"--screenshot x.png", "--screenshot needs --frames N"},
                    Case{"--headless --frames 2 --screenshot x.png", "--screenshot needs the window (not --headless)"},
-                   Case{"--scene", "--scene needs a scene name"}}) {
+                   Case{"--scene", "--scene needs a scene name"},
+                   Case{"--render-scale 0.3", "--render-scale needs a number from 0.5 to 1"},
+                   Case{"--render-scale 1.5", "--render-scale needs a number from 0.5 to 1"},
+                   Case{"--render-scale half", "--render-scale needs a number from 0.5 to 1"}}) {
         ProgramRun r = run("", c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
     }
+}
+
+TEST(DesktopCommandLine, FrameStatsPrintTheIntervalsOfTheFramesRun) {
+    fs::path dir = scratch("stats");
+    ProgramRun r = run(kOffscreen, "--data-dir " + dir.string() + " --content-dir " + kContent +
+                                       " --scene CanvasUI --window 320x180 --fps-cap 100 --render-scale 0.5 --frame-stats --frames 12");
+    EXPECT_EQ(r.code, 0) << r.output;
+    // Every frame but the first has an interval; at most 100 frames a second, none is under 10 ms.
+    const auto at = r.output.find("Frame intervals over 11 frames: median ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const double median = std::stod(r.output.substr(at + std::string("Frame intervals over 11 frames: median ").size()));
+    EXPECT_GE(median, 9.5);
+    EXPECT_NE(r.output.find(" p95 "), std::string::npos);
+    EXPECT_NE(r.output.find(" p99 "), std::string::npos);
+    EXPECT_NE(r.output.find(" max "), std::string::npos);
+    fs::remove_all(dir);
 }
 
 TEST(DesktopCommandLine, TheFrameRateCapSpacesTheFrames) {

@@ -376,6 +376,7 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
         engine::SqlitePrefsStore store((dir / "data" / "settings.sqlite3").string());
         store.set("CurrentLevel", 1);
         store.set("LevelLock", 1);
+        store.set("HideAds", 1);  // no house banner strip or interstitial in the way of the clicks
     }
     XServer x;
     std::string why;
@@ -399,23 +400,20 @@ TEST(DesktopXvfb, TheHangarGoesBackOnItsButtonAndEscapeAndAMissionPausesWhenTheF
         Background game;
         const fs::path out = dir / "hangar.out";
         const std::string w = startGame(game, "Hangar", out);
-        // Each scene with the ad facade says so once it starts (with --verbose): the main menu's arrival is a
-        // new such line.
-        auto menus = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised"); };
-        std::this_thread::sleep_for(1500ms);
-        const int atStart = menus();
-        // Back, bottom left: (-530, -310) from the middle of the canvas above the banner strip (80 px at the
-        // bottom), so (110, 630).
-        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return menus() > atStart; }, [&] {
-            x.xdotool("mousemove --window " + w + " 110 630 click 1");
+        // Every scene's ad facade starts the mediation once (its line shows with --verbose): the hangar's first.
+        auto scenes = [&] { return linesOf(testsupport::readFile(out), "Ad mediation initialised"); };
+        ASSERT_TRUE(keepTrying(20s, 200ms, [&] { return scenes() >= 1; })) << testsupport::readFile(out);
+        // Back, bottom left: (-530, -310) from the middle, so (110, 670); the main menu's facade is the second.
+        ASSERT_TRUE(keepTrying(20s, 700ms, [&] { return scenes() >= 2; }, [&] {
+            x.xdotool("mousemove --window " + w + " 110 670 click 1");
         })) << testsupport::readFile(out);
-        // The main menu's Hangar button, (-90, -75) from the middle above the banner strip: (550, 395); then
-        // Escape in the hangar.
-        std::this_thread::sleep_for(1000ms);
-        x.xdotool("mousemove --window " + w + " 550 395 click 1");
-        std::this_thread::sleep_for(1500ms);
-        const int inHangar = menus();
-        ASSERT_TRUE(keepTrying(20s, 1500ms, [&] { return menus() > inHangar; }, [&] { x.xdotool("key Escape"); }))
+        // The main menu's Hangar button, (-90, -75) from the middle: (550, 435); then Escape in the hangar.
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return scenes() >= 3; }, [&] {
+            x.xdotool("mousemove --window " + w + " 550 435 click 1");
+        })) << testsupport::readFile(out);
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(keepTrying(20s, 1000ms, [&] { return scenes() >= 4; }, [&] { x.xdotool("key Escape"); }))
             << testsupport::readFile(out);
         game.stop(1s);
     }

@@ -36,6 +36,7 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/image/Image.h"
+#include "platform/engine/input/Controls.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/VirtualAxes.h"
@@ -834,6 +835,45 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
                                  (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR);
     EXPECT_EQ(replay.code, 0) << replay.output;
     EXPECT_NE(replay.output.find("World hash: " + end["hash"].get<std::string>()), std::string::npos) << replay.output;
+}
+
+// A gamepad button given to a control on the gamepad page is recorded as the press the page waited for, so the
+// session replays to the same stored button.
+TEST(SessionReplayDesktop, AGamepadButtonGivenOnTheGamepadPageReplays) {
+    fs::path dir = freshDir("pad-rebind");
+    RemovedIfPassed cleanup{dir};
+    app::Options o = windowedOptions(dir, 90);
+    o.startScene = "MainMenu";
+    const int h = 360;
+    engine::DesktopBackend desktop(o.desktop, TWINFORM_SOURCE_CONTENT_DIR, o.frames);
+    auto clickAt = [&](long long frame, const char* path) {
+        return std::multimap<long long, std::function<void(engine::World&)>>{
+            {frame, [=](engine::World& w) { pushClick(w, path, h, true); }},
+            {frame + 2, [=](engine::World& w) { pushClick(w, path, h, false); }}};
+    };
+    std::multimap<long long, std::function<void(engine::World&)>> steps;
+    for (auto [frame, path] : {std::pair<long long, const char*>{10, "/Canvas/MainMenu/SettingsButton"},
+                               {20, "/Canvas/SettingsPanel/Box/Controls/Choice"},
+                               {30, "/Canvas/ControlsPanel/Box/GamepadButton"},
+                               {40, "/Canvas/GamepadPanel/Box/JetFire/Button"}})
+        steps.merge(clickAt(frame, path));
+    steps.insert({50, [](engine::World&) { pushPad(SDL_CONTROLLER_BUTTON_Y, true); }});
+    steps.insert({52, [](engine::World&) { pushPad(SDL_CONTROLLER_BUTTON_Y, false); }});
+    ScriptedBackend scripted(desktop, std::move(steps));
+    RecordedRun run = recordSession(o, scripted, [](engine::World& w) {
+        EXPECT_EQ(engine::Controls::table().padButtonNames("jet fire"), "Y");
+        EXPECT_TRUE(w.find("/Canvas/GamepadPanel")->activeSelf());
+    });
+    engine::Controls::table() = engine::InputBindings();
+    ASSERT_EQ(run.code, 0);
+    const std::string bytes = testsupport::readFile(dir / "session.jsonl");
+    EXPECT_NE(bytes.find(R"({"type":"pad_down","button":3})"), std::string::npos);
+
+    ProgramRun replay = twinform("--replay " + (dir / "session.jsonl").string() + " --headless --check --data-dir " +
+                                 (dir / "data").string() + " --content-dir " + TWINFORM_SOURCE_CONTENT_DIR);
+    EXPECT_EQ(replay.code, 0) << replay.output;
+    EXPECT_NE(replay.output.find("  Gamepad.jet fire = "), std::string::npos) << replay.output;
+    EXPECT_NE(replay.output.find("  Gamepad.change weapon = "), std::string::npos) << replay.output;
 }
 
 // Level 1 played to a win in a window on the offscreen driver, every input an SDL event through the desktop

@@ -116,6 +116,32 @@ TEST_F(MainMenuScreen, TheSettingsStepThroughTheirStoredValues) {
     EXPECT_EQ(text(full + "/Label"), "On");
 }
 
+TEST_F(MainMenuScreen, TheGraphicsRowOpensItsPanelWhoseChoicesAreStored) {
+    tap("/Canvas/MainMenu/SettingsButton");
+    tap(std::string(kSettings) + "/Graphics/Choice");
+    EXPECT_TRUE(shown("/Canvas/GraphicsPanel"));
+    EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
+    struct Case {
+        const char* row;
+        const char* key;
+        const char* first;  // shown before any tap
+        int stored;         // after one tap
+        const char* shown;
+    };
+    for (Case c : {Case{"RenderScale", SettingsKeys::RenderScale, "Automatic", 50, "50 %"},
+                   Case{"Quality", SettingsKeys::Quality, "High", 0, "Low"},
+                   Case{"UiScale", SettingsKeys::UiScale, "100 %", 125, "125 %"}}) {
+        const std::string choice = std::string("/Canvas/GraphicsPanel/Box/") + c.row + "/Choice";
+        EXPECT_EQ(text(choice + "/Label"), c.first) << c.row;
+        tap(choice);
+        EXPECT_EQ(stored(c.key), c.stored) << c.row;
+        EXPECT_EQ(text(choice + "/Label"), c.shown) << c.row;
+    }
+    tap("/Canvas/GraphicsPanel/Box/BackButton");
+    EXPECT_FALSE(shown("/Canvas/GraphicsPanel"));
+    EXPECT_TRUE(shown("/Canvas/SettingsPanel"));
+}
+
 TEST_F(MainMenuScreen, TheAudioPanelStoresAndAppliesTheMasterEffectsAndMusicVolumes) {
     struct Row {
         const char* name;

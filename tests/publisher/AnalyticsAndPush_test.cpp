@@ -200,7 +200,7 @@ TEST_F(Push, SpecialFilesAreLoggedOnceAndLeftAlone) {
 }
 
 TEST_F(Push, OnlyAFewLinksAMinuteAreOpened) {
-    const std::size_t before = PushService::handledCount();
+    const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
     for (int i = 0; i < 5; ++i)
         drop("l" + std::to_string(i) + ".json",
              R"({"from": "x", "opened": true, "data": {"link": "https://x.example/)" + std::to_string(i) + R"("}})");
@@ -211,10 +211,22 @@ TEST_F(Push, OnlyAFewLinksAMinuteAreOpened) {
     EXPECT_TRUE(logged(N("Push link skipped (a few links a minute at most): https://x.example/4")));
 }
 
+TEST_F(Push, LineFeedsInAMessageStayInsideTheirLogLine) {
+    const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
+    drop("key.json", R"({"from": "x", "data": {"a\nE forged": 3}})");
+    drop("value.json", R"({"from": "x\ny", "data": {"k": "v\nE forged"}})");
+    ASSERT_TRUE(handled(before + 2));
+    EXPECT_TRUE(logged(E("Push message key.json not read: data value \"a\\x0aE forged\" is not a text (kept in rejected/)")))
+        << testing::PrintToString(lines());
+    EXPECT_TRUE(logged(E("Received a new message from: x\\x0ay")));
+    EXPECT_TRUE(logged(E("Received a new message Data Value: v\\x0aE forged")));
+    for (const auto& line : lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
 TEST_F(Push, AHandlerThatThrowsIsLoggedAndTheServiceGoesOn) {
     const int id = PushService::addMessageReceived(
         [](const std::string&, const services::PushMessage&) { throw std::runtime_error("boom"); });
-    const std::size_t before = PushService::handledCount();
+    const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
     drop("t1.json", R"({"from": "first", "data": {}})");
     ASSERT_TRUE(handled(before + 1));
     drop("t2.json", R"({"from": "second", "data": {}})");

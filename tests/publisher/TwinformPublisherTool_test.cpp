@@ -179,4 +179,69 @@ TEST_F(TwinformPublisherTool, ServeAnswersOn127001WithOneLinePerRequestUntilStop
     EXPECT_NE(r.out.find("GET /missing.xml 404 "), std::string::npos) << r.out;
 }
 
+TEST_F(TwinformPublisherTool, ServeWebAlsoServesTheBrowserBuildFromTheSameOriginWithItsTypes) {
+    writeFile(dir_ / "site/account.xml", "cipher text");
+    writeFile(dir_ / "web/twinform.html", "<!doctype html>");
+    writeFile(dir_ / "web/twinform.wasm", std::string("\0asm", 4));
+    writeFile(dir_ / "web/twinform.data", "packed");
+    writeFile(dir_ / "web/manifest.webmanifest", "{}");
+    writeFile(dir_ / "web/page.js", "0;");
+    writeFile(dir_ / "secret", "not served");
+    EXPECT_EQ(run({"serve", (dir_ / "site").string(), "--port", "0", "--web", (dir_ / "site").string()}, {}).exitCode, 1);
+    const pid_t pid = spawn({"serve", (dir_ / "site").string(), "--port", "0", "--web", (dir_ / "web").string()}, {});
+    ASSERT_GT(pid, 0);
+    int port = 0;
+    for (int i = 0; i < 500 && port == 0; ++i) {
+        const std::string out = readFile(dir_ / "stdout");
+        const auto at = out.find("http://127.0.0.1:");
+        const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
+        if (at != std::string::npos && end != std::string::npos) port = std::stoi(out.substr(at + 17, end - at - 17));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(port, 0) << readFile(dir_ / "stdout") << readFile(dir_ / "stderr");
+    httplib::Client client("127.0.0.1", port);
+    struct Case {
+        const char* path;
+        int status;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/play/", 200, "text/html"},
+        {"/play/twinform.wasm", 200, "application/wasm"},
+        {"/play/twinform.data", 200, "application/octet-stream"},
+        {"/play/manifest.webmanifest", 200, "application/manifest+json"},
+        {"/play/page.js", 200, "text/javascript"},
+        {"/account.xml", 200, nullptr},
+        {"/play/missing.js", 404, nullptr},
+        {"/play/..%2Fsecret", 404, nullptr},
+        {"/play/../secret", 404, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto r = client.Get(c.path);
+        ASSERT_TRUE(r) << c.path;
+        EXPECT_EQ(r->status, c.status) << c.path;
+        if (c.type) {
+            EXPECT_EQ(r->get_header_value("Content-Type"), c.type) << c.path;
+            EXPECT_EQ(r->get_header_value("Cache-Control"), "no-cache") << c.path;
+        }
+        EXPECT_EQ(r->body.find("not served"), std::string::npos) << c.path;
+    }
+    // Unchanged files are revalidated, not sent again; a rebuilt one is.
+    auto first = client.Get("/play/twinform.wasm");
+    ASSERT_TRUE(first);
+    const std::string tag = first->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    auto again = client.Get("/play/twinform.wasm", {{"If-None-Match", tag}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+    writeFile(dir_ / "web/twinform.wasm", std::string("\0asm-rebuilt", 12));
+    auto rebuilt = client.Get("/play/twinform.wasm", {{"If-None-Match", tag}});
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->status, 200);
+    EXPECT_EQ(rebuilt->body.size(), 12u);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(finish(pid).exitCode, 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PromotedApps.h"
 
 #include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/image/Image.h"
 
 namespace publishertool {
 
@@ -167,12 +167,10 @@ std::vector<unsigned char> drawIcon(const PromotedApp& app) {
     Rgb top, bottom;
     parseColour(app.top, top);
     parseColour(app.bottom, bottom);
-    engine::Image img;
-    img.width = img.height = kIconSide;
-    img.pixels.assign(static_cast<std::size_t>(kIconSide) * kIconSide * 4, 255);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kIconSide) * kIconSide * 4, 255);
     auto set = [&](int x, int y, Rgb c) {
         if (x < 0 || y < 0 || x >= kIconSide || y >= kIconSide) return;
-        std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * kIconSide + x) * 4];
+        std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * kIconSide + x) * 4];
         p[0] = static_cast<std::uint8_t>(std::lround(c.r * 255));
         p[1] = static_cast<std::uint8_t>(std::lround(c.g * 255));
         p[2] = static_cast<std::uint8_t>(std::lround(c.b * 255));
@@ -205,7 +203,14 @@ std::vector<unsigned char> drawIcon(const PromotedApp& app) {
             for (int x = x0 + static_cast<int>(std::floor(a[0] * scale)); x < x0 + static_cast<int>(std::ceil(a[8] * scale)); ++x)
                 set(x, y, light);
     }
-    return img.encodePng();
+    std::vector<unsigned char> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+            bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &png, kIconSide, kIconSide, 4, pixels.data(), kIconSide * 4);
+    return png;
 }
 
 PromotedAppsReport writePromotedApps(const std::filesystem::path& source, const std::filesystem::path& out) {

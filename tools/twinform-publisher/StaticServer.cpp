@@ -45,6 +45,11 @@ std::string contentType(const fs::path& file) {
     if (ext == ".txt") return "text/plain";
     if (ext == ".json") return "application/json";
     if (ext == ".html" || ext == ".htm") return "text/html";
+    // The browser build: streaming compilation needs wasm's own type, and the manifest its own.
+    if (ext == ".js" || ext == ".mjs") return "text/javascript";
+    if (ext == ".wasm") return "application/wasm";
+    if (ext == ".webmanifest") return "application/manifest+json";
+    if (ext == ".svg") return "image/svg+xml";
     return "application/octet-stream";
 }
 
@@ -113,13 +118,13 @@ std::optional<OpenedFile> openBelow(const fs::path& root, const std::string& req
     return opened;
 }
 
-void serveFile(const fs::path& root, const httplib::Request& req, httplib::Response& res) {
+void serveFile(const fs::path& root, const httplib::Request& req, httplib::Response& res, std::string_view path) {
     if (hasControlCharacter(req.path)) {
         res.status = 400;
         res.set_content("Bad Request\n", "text/plain");
         return;
     }
-    auto opened = openBelow(root, req.path);
+    auto opened = openBelow(root, std::string(path));
     if (!opened) {
         res.status = 404;
         res.set_content("Not Found\n", "text/plain");
@@ -145,7 +150,7 @@ void serveFile(const fs::path& root, const httplib::Request& req, httplib::Respo
         return;
     }
     res.status = 200;
-    res.set_content(std::move(opened->bytes), contentType(req.path).c_str());
+    res.set_content(std::move(opened->bytes), contentType(std::string(path)).c_str());
 }
 
 }  // namespace
@@ -166,7 +171,7 @@ std::string escapeForLog(std::string_view text) {
 }
 
 void configureStaticServer(httplib::Server& server, const fs::path& root, std::ostream& log, std::mutex& logMutex,
-                           const ServerLimits& limits) {
+                           const ServerLimits& limits, const fs::path& webBuild) {
     server.set_payload_max_length(limits.maxPayloadBytes);
     server.set_read_timeout(limits.readTimeoutMs / 1000, (limits.readTimeoutMs % 1000) * 1000);
     server.set_keep_alive_timeout(limits.keepAliveSeconds);
@@ -177,7 +182,7 @@ void configureStaticServer(httplib::Server& server, const fs::path& root, std::o
     // Everything is answered here, before any body is read: only reading is served, and routing by pattern
     // would not see a path holding a line feed.
     const std::size_t maxPayload = limits.maxPayloadBytes;
-    server.set_pre_routing_handler([root, maxPayload](const httplib::Request& req, httplib::Response& res) {
+    server.set_pre_routing_handler([root, maxPayload, webBuild](const httplib::Request& req, httplib::Response& res) {
         auto refuse = [&res](int status, const char* text) {
             res.status = status;
             res.set_header("Connection", "close");
@@ -188,8 +193,15 @@ void configureStaticServer(httplib::Server& server, const fs::path& root, std::o
             refuse(405, "Method Not Allowed\n");
         } else if (req.get_header_value<std::uint64_t>("Content-Length") > maxPayload) {
             refuse(413, "Payload Too Large\n");
+        } else if (!webBuild.empty() && req.path == "/play") {
+            res.set_redirect("/play/");
+        } else if (!webBuild.empty() && req.path.starts_with("/play/")) {
+            // The browser build, revalidated on every load so that a rebuilt game is picked up at once.
+            const std::string path = req.path == "/play/" ? std::string("/twinform.html") : req.path.substr(5);
+            res.set_header("Cache-Control", "no-cache");
+            serveFile(webBuild, req, res, path);
         } else {
-            serveFile(root, req, res);
+            serveFile(root, req, res, req.path);
         }
         return httplib::Server::HandlerResponse::Handled;
     });

@@ -22,9 +22,12 @@ struct ServerLimits {
     int keepAliveSeconds = 2;                 // how long an idle kept-alive connection holds its worker
 };
 
-// Sets server up to serve the files below root (canonical, must exist); every request is logged to log.
+// Sets server up to serve the files below root (canonical, must exist); every request is logged to log. With a
+// webBuild folder (canonical) its files are served under /play/ too, from the same origin, revalidated on every
+// load (Cache-Control: no-cache, with the ETag).
 void configureStaticServer(httplib::Server& server, const std::filesystem::path& root, std::ostream& log,
-                           std::mutex& logMutex, const ServerLimits& limits = {});
+                           std::mutex& logMutex, const ServerLimits& limits = {},
+                           const std::filesystem::path& webBuild = {});
 
 // Binds to host:port (0: a free one) for this server alone: another server already on the port makes it
 // fail, with the reason in reason. Gives the bound port, or -1.

@@ -36,13 +36,14 @@ constexpr int kDefaultPort = 8470;
 
 const char kUsageText[] =
     "usage: twinform-publisher build SRC OUT [--pass-file FILE | --settings FILE] [--base-url URL]\n"
-    "       twinform-publisher serve DIR [--port N]\n"
+    "       twinform-publisher serve DIR [--port N] [--web WEBDIR]\n"
     "\n"
     "build   writes the content pack of the plain sources in SRC into OUT: every .xml and .txt file enciphered\n"
     "        in the game's form (Base64 text) under the same name, every other file copied. Files whose output\n"
     "        already holds the same content are left as they are.\n"
     "serve   serves the files of DIR on http://127.0.0.1:N/ (default port 8470; 0 picks a free one) and logs\n"
-    "        one line per request, until interrupted.\n"
+    "        one line per request, until interrupted. --web WEBDIR also serves the game's browser build\n"
+    "        (build/web/bin) at /play/, from the same origin.\n"
     "\n"
     "The pass phrase is the first line of the file given with --pass-file, or the \"cipherPassphrase\" of the\n"
     "game's publisher settings file given with --settings, or else the value of the environment variable\n"
@@ -65,6 +66,7 @@ struct Options {
     std::optional<std::string> settingsFile;
     std::optional<std::string> port;
     std::optional<std::string> baseUrl;
+    std::optional<std::string> web;
     bool help = false;
     bool version = false;
 };
@@ -100,6 +102,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Options& o) {
             error = value(o.port);
         } else if (is("--base-url")) {
             error = value(o.baseUrl);
+        } else if (is("--web")) {
+            error = value(o.web);
         } else if (arg.substr(0, 6) == "--pass") {
             // Named without its value: that would be the pass phrase.
             error = "unknown option " + std::string(arg.substr(0, arg.find('='))) +
@@ -214,7 +218,15 @@ int serve(const Options& o) {
 
     httplib::Server server;
     std::mutex logMutex;
-    publishertool::configureStaticServer(server, std::filesystem::canonical(dir, ec), std::cout, logMutex);
+    std::filesystem::path web;
+    if (o.web) {
+        web = std::filesystem::canonical(*o.web, ec);
+        if (ec || !std::filesystem::is_regular_file(web / "twinform.html", ec)) {
+            std::cerr << "twinform-publisher: " << *o.web << ": no browser build there (twinform.html)\n";
+            return kFailed;
+        }
+    }
+    publishertool::configureStaticServer(server, std::filesystem::canonical(dir, ec), std::cout, logMutex, {}, web);
     std::string reason;
     const int bound = publishertool::bindExclusively(server, "127.0.0.1", port, reason);
     if (bound <= 0) {

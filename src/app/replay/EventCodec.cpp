@@ -11,7 +11,7 @@ namespace app::replay {
 using Kind = engine::InputEvent::Kind;
 
 namespace {
-constexpr std::array<std::pair<Kind, const char*>, 9> kNames{{
+constexpr std::array<std::pair<Kind, const char*>, 10> kNames{{
     {Kind::PointerDown, "pointer_down"},
     {Kind::PointerUp, "pointer_up"},
     {Kind::PointerMove, "pointer_move"},
@@ -21,11 +21,13 @@ constexpr std::array<std::pair<Kind, const char*>, 9> kNames{{
     {Kind::MouseButtonUp, "mouse_up"},
     {Kind::VirtualButtonDown, "button_down"},
     {Kind::VirtualButtonUp, "button_up"},
+    {Kind::PadButtonDown, "pad_down"},
 }};
 
 bool isPointer(Kind k) { return k == Kind::PointerDown || k == Kind::PointerUp || k == Kind::PointerMove; }
 bool isKey(Kind k) { return k == Kind::KeyDown || k == Kind::KeyUp; }
-bool isMouse(Kind k) { return k == Kind::MouseButtonDown || k == Kind::MouseButtonUp; }
+// Events whose number is a "button": the mouse's, and a gamepad's pressed for a screen waiting for one.
+bool isMouse(Kind k) { return k == Kind::MouseButtonDown || k == Kind::MouseButtonUp || k == Kind::PadButtonDown; }
 
 bool readInt(const nlohmann::json& j, const char* key, int& out, std::string& error) {
     auto it = j.find(key);

@@ -7,6 +7,7 @@
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/core/FloatChars.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/time/Time.h"
@@ -15,11 +16,7 @@
 namespace {
 
 // Shortest text that reads back as the same float.
-std::string numberText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
+std::string numberText(float v) { return engine::FloatChars::shortest(v); }
 
 void showObject(const engine::Ref<engine::GameObject>& go) { go->setActive(true); }
 void hideObject(const engine::Ref<engine::GameObject>& go) { go->setActive(false); }

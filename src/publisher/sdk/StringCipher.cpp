@@ -7,7 +7,7 @@
 #include "platform/services/crypto/SecureRandom.h"
 #include "platform/services/crypto/Utf8.h"
 
-#include <openssl/crypto.h>
+#include "platform/services/crypto/SecureWipe.h"
 
 #include <optional>
 
@@ -23,7 +23,7 @@ static_assert(kBytes == crypto::Rijndael256::kKeySize && kBytes == crypto::Rijnd
 // Wipes the derived key however the scope is left.
 struct KeyBytes {
     std::vector<std::uint8_t> bytes;
-    ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    ~KeyBytes() { services::crypto::SecureWipe::wipe(bytes.data(), bytes.size()); }
 };
 
 std::optional<KeyBytes> deriveKey(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
@@ -63,9 +63,9 @@ StringCipher::Failure StringCipher::TryDecrypt(std::string_view cipherText, std:
         return Failure::BadPadding;
     }
     std::string text(plain->begin(), plain->end());
-    OPENSSL_cleanse(plain->data(), plain->size());
+    services::crypto::SecureWipe::wipe(plain->data(), plain->size());
     if (!crypto::Utf8::isValid(text)) {
-        OPENSSL_cleanse(text.data(), text.size());
+        services::crypto::SecureWipe::wipe(text.data(), text.size());
         return Failure::NotUtf8;
     }
     plainText = std::move(text);

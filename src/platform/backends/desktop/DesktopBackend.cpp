@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "platform/backends/desktop/ControllerMappings.h"
+#include "platform/backends/desktop/FrameSignature.h"
 #include "platform/backends/desktop/GlHeaders.h"
 #include "platform/backends/desktop/ScreenshotFolder.h"
 #include "platform/backends/desktop/WindowIcon.h"
@@ -16,7 +19,10 @@
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/render/GraphicsSettings.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/world/World.h"
 
 namespace engine {
 
@@ -25,12 +31,16 @@ bool isHeadlessDriver(const std::string& driver) { return driver == "offscreen" 
 }  // namespace
 
 DesktopBackend::DesktopBackend(DesktopOptions options, std::string contentDir, long long frames)
-    : options_(std::move(options)), contentDir_(std::move(contentDir)), frames_(frames) {}
+    : options_(std::move(options)), contentDir_(std::move(contentDir)), frames_(frames) {
+    // The measurement itself must not allocate in the frames it measures (about 18 minutes at 60 a second).
+    if (options_.frameStats) intervals_.reserve(1 << 16);
+}
 
 DesktopBackend::~DesktopBackend() {
     if (audio_ && Audio::output() == audio_.get()) Audio::setOutput(nullptr);
     audio_.reset();
     if (gl_ && window_) SDL_GL_MakeCurrent(window_, gl_);
+    target_.reset();
     ui_.reset();
     scene_.reset();
     textures_.reset();
@@ -52,7 +62,13 @@ bool DesktopBackend::open(std::string& error) {
         return openResult_ = false;
     };
     const char* asked = std::getenv("SDL_VIDEODRIVER");
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    const bool driverAsked = true;
+    (void)asked;
+#else
     const bool driverAsked = asked && *asked;
+#endif
     if (!driverAsked) {
         auto set = [](const char* name) {
             const char* v = std::getenv(name);
@@ -87,9 +103,16 @@ bool DesktopBackend::open(std::string& error) {
     else
         addControllerMappings(Application::persistentDataPath());
 
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -111,12 +134,16 @@ bool DesktopBackend::open(std::string& error) {
 
     textures_ = std::make_unique<GlTextureCache>();
     scene_ = std::make_unique<SceneRenderer>();
+    target_ = std::make_unique<SceneTarget>();
     ui_ = std::make_unique<UiRenderer>();
     std::string why;
     if (!scene_->init(*textures_, why) || !ui_->init(*textures_, why)) return fail("renderer: " + why);
     if (!ui_->hasFont()) Log::error(ui_->fontMessage());
 
     Controls::table().load();
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+        refreshRate_ = std::clamp(mode.refresh_rate, 24, DesktopOptions::kMaxFpsCap);
     updateSize();
     applySettings();
 
@@ -149,8 +176,15 @@ void DesktopBackend::applySettings() {
     // A screenshot run does not wait for a display's refresh.
     if (!options_.screenshot.empty()) vsync = false;
     int want = vsync ? 1 : 0;
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames itself (its animation callback, once per display refresh).
+    want = vsyncApplied_;
+#endif
     if (want != vsyncApplied_) {
-        SDL_GL_SetSwapInterval(want);
+        // A driver that cannot wait for the refresh would let the loop run flat out: keep to the refresh rate.
+        const bool failed = SDL_GL_SetSwapInterval(want) != 0;
+        vsyncFallback_ = want == 1 && failed;
+        vsyncSamples_.clear();
         vsyncApplied_ = want;
     }
     // --fullscreen holds for the run; a screenshot keeps the window's size so the same command gives the same picture.
@@ -169,6 +203,20 @@ void DesktopBackend::applySettings() {
     Audio::setVolume(Prefs::getFloat(master, 1.0f));
     Audio::setBusVolume(AudioBus::Effects, Prefs::getFloat(effects, 1.0f));
     Audio::setBusVolume(AudioBus::Music, Prefs::getFloat(music, 1.0f));
+    SceneRenderer::Quality q;
+    switch (GraphicsSettings::quality()) {
+        case GraphicsQuality::Low: q = {false, false, 0.6f}; break;
+        case GraphicsQuality::Medium: q = {true, true, 0.75f}; break;
+        case GraphicsQuality::High: break;
+    }
+    scene_->setQuality(q);
+    Canvas::setUiScale(GraphicsSettings::uiScale());
+}
+
+float DesktopBackend::renderScale() const {
+    if (options_.renderScale)
+        return std::clamp(*options_.renderScale, GraphicsSettings::kMinRenderScale, GraphicsSettings::kMaxRenderScale);
+    return GraphicsSettings::renderScale(drawH_);
 }
 
 void DesktopBackend::applyCursor() {
@@ -190,15 +238,74 @@ void DesktopBackend::applyCursor() {
 double DesktopBackend::nextFrameStep() {
     if (!options_.screenshot.empty()) return 1.0 / 60.0;
     using clock = std::chrono::steady_clock;
-    if (int cap = fpsCap(); cap > 0 && !firstFrame_) {
+#ifdef __EMSCRIPTEN__
+    // A page must never block: the browser paces the frames, and a cap is not kept by sleeping there.
+    int cap = 0;
+#else
+    int cap = fpsCap();
+    // Without a cap of its own the loop waits for the display, unless the wait does not happen: vsync that
+    // does not block, or a frame kept on screen without drawing (nothing to swap, so nothing to wait for).
+    if (cap == 0 && ((vsyncApplied_ == 1 && vsyncFallback_) || lastKept_)) cap = refreshRate_;
+#endif
+    if (cap > 0 && !firstFrame_) {
         auto next = lastFrame_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / cap));
         if (next > clock::now()) std::this_thread::sleep_until(next);
     }
     auto now = clock::now();
-    if (!firstFrame_) lastStep_ = std::chrono::duration<double>(now - lastFrame_).count();
+    if (!firstFrame_) {
+        lastStep_ = std::chrono::duration<double>(now - lastFrame_).count();
+        if (options_.frameStats) intervals_.push_back(lastStep_);
+        if (!lastKept_) watchVsync(lastStep_);
+    }
     firstFrame_ = false;
     lastFrame_ = now;
     return lastStep_;
+}
+
+void DesktopBackend::watchVsync(double interval) {
+    if (vsyncApplied_ != 1 || vsyncFallback_ || fpsCap() > 0) return;
+    // Frames that come faster than the display refreshes were not held back by it.
+    constexpr std::size_t kSamples = 30;
+    vsyncSamples_.push_back(interval);
+    if (vsyncSamples_.size() < kSamples) return;
+    std::nth_element(vsyncSamples_.begin(), vsyncSamples_.begin() + kSamples / 2, vsyncSamples_.end());
+    const double median = vsyncSamples_[kSamples / 2];
+    vsyncSamples_.clear();
+    if (median < 0.75 / refreshRate_) {
+        vsyncFallback_ = true;
+        Log::normal("Vsync does not hold frames back here (median frame " + std::to_string(median * 1e3) +
+                    " ms): keeping to " + std::to_string(refreshRate_) + " frames a second");
+    }
+}
+
+std::string DesktopBackend::frameStatsLine() const {
+    std::vector<double> v = intervals_;
+    if (v.empty()) return "Frame intervals: none measured";
+    std::sort(v.begin(), v.end());
+    auto rank = [&](double p) {  // nearest rank
+        std::size_t i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+        return v[std::clamp<std::size_t>(i, 1, v.size()) - 1] * 1e3;
+    };
+    const double median = rank(0.5);
+    const auto over = std::count_if(v.begin(), v.end(), [&](double x) { return x * 1e3 > 2 * median; });
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Frame intervals over %zu frames: median %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms; %ld over "
+                  "twice the median",
+                  v.size(), median, rank(0.95), rank(0.99), v.back() * 1e3, static_cast<long>(over));
+    std::string out = line;
+    // Where the longest ones were (frame 2 is the first with an interval), to find what made them.
+    std::vector<std::size_t> order(intervals_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t shown = std::min<std::size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                      [&](std::size_t a, std::size_t b) { return intervals_[a] > intervals_[b]; });
+    out += "; longest at frames";
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::snprintf(line, sizeof line, "%s %zu (%.1f ms)", i ? "," : "", order[i] + 2, intervals_[order[i]] * 1e3);
+        out += line;
+    }
+    return out;
 }
 
 bool DesktopBackend::pollEvents(World&) {
@@ -226,7 +333,15 @@ bool DesktopBackend::pollEvents(World&) {
                     applyCursor();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSize();
+                    mustDraw_ = true;
+                    break;
+                // The window system may have dropped what was on screen.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: mustDraw_ = true; break;
                 default: break;
             }
         }
@@ -241,9 +356,47 @@ bool DesktopBackend::pollEvents(World&) {
 }
 
 void DesktopBackend::renderFrame(World& world) {
+    prepareFrame(world);
+    drawFrame();
+}
+
+std::uint64_t DesktopBackend::prepareFrame(World& world) {
     SDL_GL_MakeCurrent(window_, gl_);
-    scene_->render(world, drawW_, drawH_);
-    ui_->render(world, drawW_, drawH_, input_.mouseInside() && !input_.cursorLocked() && focused_);
+    // A new scene's model programs are built before its first frame is drawn, not in the middle of one.
+    if (world.activeScene() != preparedScene_) {
+        preparedScene_ = world.activeScene();
+        if (preparedScene_) scene_->precompile(world);
+    }
+    const float scale = renderScale();
+    sceneW_ = std::max(1, static_cast<int>(std::lround(drawW_ * scale)));
+    sceneH_ = std::max(1, static_cast<int>(std::lround(drawH_ * scale)));
+    if ((sceneW_ != drawW_ || sceneH_ != drawH_) && !target_->ensure(sceneW_, sceneH_)) {
+        sceneW_ = drawW_;
+        sceneH_ = drawH_;
+    }
+    scene_->prepare(world, sceneW_, sceneH_);
+    ui_->prepare(world, drawW_, drawH_, input_.mouseInside() && !input_.cursorLocked() && focused_);
+    FrameSignature sig;
+    sig.value(scene_->signature());
+    sig.value(ui_->signature());
+    sig.value(drawW_);
+    sig.value(drawH_);
+    sig.value(sceneW_);
+    sig.value(sceneH_);
+    return sig.value();
+}
+
+void DesktopBackend::drawFrame() {
+    if (sceneW_ == drawW_ && sceneH_ == drawH_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene_->draw();
+    } else {
+        // The 3D frame at its own resolution, stretched over the window; the UI then goes on at full size.
+        target_->bind();
+        scene_->draw();
+        target_->stretchOnto(drawW_, drawH_);
+    }
+    ui_->draw();
 }
 
 Image DesktopBackend::readPixels() const {
@@ -265,20 +418,22 @@ Image DesktopBackend::readPixels() const {
 }
 
 void DesktopBackend::present(World& world) {
-    renderFrame(world);
+    const std::uint64_t signature = prepareFrame(world);
     ++presented_;
-    if (!options_.screenshot.empty() && frames_ >= 0 && presented_ == std::max<long long>(frames_, 1)) {
-        std::string why;
-        std::vector<std::uint8_t> png = readPixels().encodePng(&why);
-        std::ofstream out(options_.screenshot, std::ios::binary | std::ios::trunc);
-        if (!png.empty() && out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (png.empty() || !out || !out.flush()) {
-            screenshotFailed_ = true;
-            Log::error("Cannot save the screenshot " + options_.screenshot + (why.empty() ? "" : ": " + why));
-        } else {
-            Log::normal("Screenshot saved: " + options_.screenshot);
-        }
+    const bool shot = !options_.screenshot.empty() && frames_ >= 0 && presented_ == std::max<long long>(frames_, 1);
+    // The same picture as the one on screen: keep that one (a screenshot run, or a screenshot key waiting to be
+    // served, draws the frame).
+    if (!mustDraw_ && !screenshotKey_ && options_.screenshot.empty() && signature == shownSignature_) {
+        lastKept_ = true;
+        ++kept_;
+        return;
     }
+    drawFrame();
+    lastKept_ = false;
+    mustDraw_ = false;
+    shownSignature_ = signature;
+    ++drawn_;
+    if (shot && !savePicture(options_.screenshot)) screenshotFailed_ = true;
     if (screenshotKey_) {
         screenshotKey_ = false;
         saveScreenshotKeyPicture();
@@ -294,17 +449,21 @@ std::filesystem::path DesktopBackend::saveScreenshotKeyPicture() {
     std::tm local{};
     localtime_r(&now, &local);
     const std::filesystem::path file = ScreenshotFolder::nextFile(folder, local);
+    if (!savePicture(file.string(), ec ? " (" + ec.message() + ")" : "")) return {};
+    return file;
+}
+
+bool DesktopBackend::savePicture(const std::string& file, const std::string& context) const {
     std::string why;
     std::vector<std::uint8_t> png = readPixels().encodePng(&why);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!png.empty() && out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (png.empty() || !out || !out.flush()) {
-        Log::error("Cannot save the screenshot " + file.string() + (why.empty() ? "" : ": " + why) +
-                   (ec ? " (" + ec.message() + ")" : ""));
-        return {};
+        Log::error("Cannot save the screenshot " + file + (why.empty() ? "" : ": " + why) + context);
+        return false;
     }
-    Log::normal("Screenshot saved: " + file.string());
-    return file;
+    Log::normal("Screenshot saved: " + file);
+    return true;
 }
 
 }  // namespace engine

@@ -13,14 +13,18 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backends/desktop/DesktopInput.h"
 #include "platform/backends/desktop/DesktopOptions.h"
+#include "platform/backends/desktop/GlHeaders.h"
 #include "platform/backends/desktop/GlTextureCache.h"
 #include "platform/engine/input/Controls.h"
 #include "platform/backends/desktop/SdlAudioOutput.h"
 #include "platform/backends/desktop/SceneRenderer.h"
+#include "platform/backends/desktop/SceneTarget.h"
 #include "platform/backends/desktop/SystemLinkOpener.h"
 #include "platform/backends/desktop/UiRenderer.h"
 #include "platform/engine/app/Backend.h"
@@ -45,12 +49,15 @@ public:
     void present(World& world) override;
     LinkOpener* linkOpener() override { return &links_; }
 
-    // Draws the world into the back buffer without showing it (present() does this, then swaps).
+    // Draws the world into the back buffer without showing it. present() does this and swaps, unless the frame
+    // would show the same picture as the one on screen: then it keeps that one and draws nothing.
     void renderFrame(World& world);
     // The back buffer's pixels as an image (top row first); call after renderFrame.
     Image readPixels() const;
     // Saves the back buffer into the screenshot folder (what F12 does), logging where; empty when it could not.
     std::filesystem::path saveScreenshotKeyPicture();
+    // Saves the back buffer as a PNG file, logging the outcome (context follows a failure's reason).
+    bool savePicture(const std::string& file, const std::string& context = "") const;
     // A screenshot run that could not write its file (the program then exits with an error).
     bool screenshotFailed() const { return screenshotFailed_; }
 
@@ -64,11 +71,31 @@ public:
     UiRenderer& uiRenderer() { return *ui_; }
     bool vsyncOn() const { return vsyncApplied_ == 1; }
     int fpsCap() const;
+    // The frame rate the loop keeps to when it has no cap of its own: vsync that does not block (measured
+    // over the first frames), or a frame that needed no drawing. The display's refresh rate.
+    int refreshRate() const { return refreshRate_; }
+    bool vsyncFallback() const { return vsyncFallback_; }
+    // The 3D frame's share of the window's resolution this frame (--render-scale, else the stored setting).
+    float renderScale() const;
+    // The size the 3D frame was last drawn at.
+    int sceneWidth() const { return sceneW_; }
+    int sceneHeight() const { return sceneH_; }
+    // Frames present() drew and showed, and those it kept on screen because nothing changed.
+    long long framesDrawn() const { return drawn_; }
+    long long framesKept() const { return kept_; }
+    // Real-time intervals between frames, in seconds (kept with --frame-stats).
+    const std::vector<double>& frameIntervals() const { return intervals_; }
+    // "Frame intervals over N frames: median ... p95 ... p99 ... max ... ms; K over twice the median".
+    std::string frameStatsLine() const;
 
 private:
     void updateSize();
     void applySettings();
     void applyCursor();
+    // Gathers the frame (3D at the render scale, the UI at full size); its signature.
+    std::uint64_t prepareFrame(World& world);
+    void drawFrame();
+    void watchVsync(double interval);
 
     DesktopOptions options_;
     std::string contentDir_;
@@ -90,6 +117,7 @@ private:
     // GL objects go before the context does (see the destructor).
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<SceneTarget> target_;  // the 3D frame below full resolution
     std::unique_ptr<UiRenderer> ui_;
     DesktopInput input_{Controls::table()};
     std::unique_ptr<SdlAudioOutput> audio_;
@@ -101,6 +129,17 @@ private:
     long long presented_ = 0;
     bool screenshotFailed_ = false;
     bool screenshotKey_ = false;
+
+    int sceneW_ = 1, sceneH_ = 1;
+    std::uint64_t shownSignature_ = 0;
+    bool mustDraw_ = true;  // the window's picture was lost or is not ours yet
+    bool lastKept_ = false;
+    long long drawn_ = 0, kept_ = 0;
+    int refreshRate_ = 60;
+    bool vsyncFallback_ = false;
+    std::vector<double> vsyncSamples_;
+    std::vector<double> intervals_;
+    const void* preparedScene_ = nullptr;  // the scene the model programs were last built for
 };
 
 }  // namespace engine

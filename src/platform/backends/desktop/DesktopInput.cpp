@@ -131,7 +131,7 @@ void DesktopInput::pointerButton(bool down) {
 void DesktopInput::padButton(int button, bool down) {
     // A button pressed for the gamepad page is only that button; letting go still ends what it held.
     if (down && bindings_.padListening()) {
-        bindings_.padPressedWhileListening(button);
+        Input::pushPadButtonDown(button);
         return;
     }
     // With the cursor free, A is the pointer's tap (menus); a tap started so ends so, whatever the cursor does.
@@ -141,6 +141,37 @@ void DesktopInput::padButton(int button, bool down) {
         return;
     }
     source("pad" + std::to_string(button), down, bindings_.forPadButton(button));
+}
+
+// Each finger on a touch screen is a pointer of its own, numbered from 1 (0 is the mouse) in the order they
+// touch, a number freed when its finger lifts: so a finger can hold the stick while others press buttons.
+void DesktopInput::finger(const SDL_TouchFingerEvent& f, std::uint32_t type) {
+    const Vec2 at{static_cast<float>(f.x) * static_cast<float>(drawW_),
+                  (1.0f - static_cast<float>(f.y)) * static_cast<float>(drawH_)};
+    auto it = fingers_.find(f.fingerId);
+    if (type == SDL_FINGERDOWN) {
+        if (it != fingers_.end()) return;
+        int id = 1;
+        for (bool taken = true; taken; ) {
+            taken = false;
+            for (const auto& [finger, pointer] : fingers_)
+                if (pointer == id) {
+                    taken = true;
+                    ++id;
+                }
+        }
+        fingers_[f.fingerId] = id;
+        Input::pushPointerMove(id, at);
+        Input::pushPointerDown(id, at);
+        return;
+    }
+    if (it == fingers_.end()) return;
+    if (type == SDL_FINGERMOTION) {
+        Input::pushPointerMove(it->second, at);
+        return;
+    }
+    Input::pushPointerUp(it->second, at);
+    fingers_.erase(it);
 }
 
 bool DesktopInput::handle(const SDL_Event& e) {
@@ -163,7 +194,15 @@ bool DesktopInput::handle(const SDL_Event& e) {
                 source("key" + std::to_string(code), down, bindings_.forKey(code), -1, code);
             return true;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            finger(e.tfinger, e.type);
+            return true;
+        }
         case SDL_MOUSEMOTION: {
+            // A touch screen's fingers come as fingers (above); SDL's mouse copy of the first one is left out.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
             mouseInside_ = true;
             if (locked_) {
                 float sx = static_cast<float>(drawW_) / static_cast<float>(winW_);
@@ -177,6 +216,7 @@ bool DesktopInput::handle(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             int b = engineMouseButton(e.button.button);
             if (b < 0) return true;
@@ -281,7 +321,9 @@ void DesktopInput::finishFrame(double dt) {
     }
     float len = std::sqrt(move.x * move.x + move.y * move.y);
     if (len > 1) move = move * (1.0f / len);
-    VirtualAxes::set(VirtualAxes::kMove, move);
+    // Set only when the keys or sticks change it: the touch controls' stick drives the same axis in between.
+    if (move.x != lastMove_.x || move.y != lastMove_.y) VirtualAxes::set(VirtualAxes::kMove, move);
+    lastMove_ = move;
     // The kits turn by aim x their turn speed x the frame's time, as for a stick: so the mouse's counts become a
     // rate (counts per sixtieth of a second) and a turn takes the same mouse travel at any frame rate.
     const float perSixtieth = step > 0 ? 1.0f / (60.0f * step) : 1.0f;
@@ -308,7 +350,9 @@ void DesktopInput::releaseAll() {
     keysHeld_.clear();
     for (int b : mouseHeld_) Input::pushMouseButtonUp(b);
     mouseHeld_.clear();
-    leftStick_ = rightStick_ = aimDelta_ = {};
+    for (const auto& [finger, pointer] : fingers_) Input::pushPointerUp(pointer, kNowhere);
+    fingers_.clear();
+    leftStick_ = rightStick_ = aimDelta_ = lastMove_ = {};
     triggerHeld_[0] = triggerHeld_[1] = false;
     VirtualAxes::set(VirtualAxes::kMove, {});
     VirtualAxes::set(VirtualAxes::kAim, {});

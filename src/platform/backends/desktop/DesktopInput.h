@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -61,6 +62,7 @@ private:
     void setAction(const ControlAction& a, bool down, int rawMouse, int rawKey);
     void padButton(int button, bool down);
     void pointerButton(bool down);
+    void finger(const SDL_TouchFingerEvent& f, std::uint32_t type);
 
     InputBindings& bindings_;
     SDL_Window* window_ = nullptr;
@@ -72,10 +74,12 @@ private:
     Vec2 aimDelta_;
     std::set<int> keysHeld_;
     std::set<int> mouseHeld_;
+    std::map<SDL_FingerID, int> fingers_;  // touching fingers and their pointer numbers
     // Which sources (key, mouse or pad button, by id) hold each control.
     std::map<std::string, std::set<std::string>> actionSources_;
     std::map<int, SDL_GameController*> controllers_;  // by joystick instance id
     Vec2 leftStick_, rightStick_;
+    Vec2 lastMove_;  // the move axis as the keys and sticks last set it
     bool padTapHeld_ = false;
     bool triggerHeld_[2] = {false, false};
 };

@@ -1,6 +1,7 @@
 #include "platform/backends/desktop/DesktopOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -18,7 +19,10 @@ const char* DesktopOptions::usageLines() {
            "  --vsync on|off           wait for the display's refresh (default: the stored setting, on)\n"
            "  --fps-cap N              at most N frames a second (0: no cap; default: the stored setting)\n"
            "  --screenshot FILE        with --frames N: render N frames, save the last as PNG, exit\n"
-           "                           (with --replay: its last frame, or frame N with --frames N)\n";
+           "                           (with --replay: its last frame, or frame N with --frames N)\n"
+           "  --render-scale S         draw the 3D scene at S (0.5 to 1) of the window's resolution\n"
+           "                           (default: the stored setting, else about 720 rows)\n"
+           "  --frame-stats            at the end, print the frame intervals' median, p95, p99 and max\n";
 }
 
 DesktopOptions::Parse DesktopOptions::parseArgument(DesktopOptions& o, int& i, int argc, const char* const* argv,
@@ -83,6 +87,22 @@ DesktopOptions::Parse DesktopOptions::parseArgument(DesktopOptions& o, int& i, i
             return Parse::Error;
         }
         o.screenshot = v;
+        return Parse::Taken;
+    }
+    if (a == "--render-scale") {
+        const char* v = value("a number from 0.5 to 1");
+        if (!v) return Parse::Error;
+        char* end = nullptr;
+        const float f = std::strtof(v, &end);
+        if (!*v || *end || !(f >= 0.5f && f <= 1.0f)) {
+            error = "--render-scale needs a number from 0.5 to 1, not \"" + std::string(v) + "\"";
+            return Parse::Error;
+        }
+        o.renderScale = f;
+        return Parse::Taken;
+    }
+    if (a == "--frame-stats") {
+        o.frameStats = true;
         return Parse::Taken;
     }
     return Parse::NotMine;

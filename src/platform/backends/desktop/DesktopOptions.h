@@ -25,6 +25,8 @@ struct DesktopOptions {
     std::optional<bool> vsync;
     std::optional<int> fpsCap;
     std::string screenshot;  // with a frame count: save the last frame there as PNG
+    std::optional<float> renderScale;  // the 3D frame's share of the window's resolution, 0.5 to 1
+    bool frameStats = false;           // print the frame intervals' median, p95, p99 and max at the end
 
     enum class Parse { NotMine, Taken, Error };
     // Reads the option at argv[i] (and its value, moving i past it) when it is one of the window's.

@@ -86,6 +86,7 @@ GlMeshCache::Buffers GlMeshCache::coarse(const Mesh& mesh, int segments) {
 }
 
 void GlMeshCache::upload(Entry& e, const Mesh& mesh) {
+    ++uploads_;
     if (!e.vao) {
         glGenVertexArrays(1, &e.vao);
         glGenBuffers(1, &e.vbo);

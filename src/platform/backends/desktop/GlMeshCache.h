@@ -34,6 +34,8 @@ public:
     // is a round built-in primitive as generated; any other mesh as it is.
     Buffers coarse(const Mesh& mesh, int segments);
     void prune();
+    // Uploads made so far: a frame that made one may look different with the same draws.
+    unsigned long long uploads() const { return uploads_; }
 
 private:
     struct Entry {
@@ -55,6 +57,7 @@ private:
         std::size_t fullVertices = 0, fullIndices = 0;  // the full-detail primitive's counts
     };
     std::map<std::pair<PrimitiveType, int>, Coarse> coarse_;
+    unsigned long long uploads_ = 0;
 };
 
 }  // namespace engine

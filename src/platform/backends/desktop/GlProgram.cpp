@@ -1,12 +1,28 @@
 #include "platform/backends/desktop/GlProgram.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace engine {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// WebGL 2 speaks GLSL ES 3.00: the same language as the desktop's 3.30 core for what these shaders use, with
+// precisions to state.
+constexpr const char* kDesktopVersion = "#version 330 core";
+constexpr const char* kWebVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#endif
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    std::string web;
+    if (std::strncmp(source, kDesktopVersion, std::strlen(kDesktopVersion)) == 0) {
+        web = std::string(kWebVersion) + (source + std::strlen(kDesktopVersion));
+        source = web.c_str();
+    }
+#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -49,11 +49,13 @@ GLuint GlTextureCache::get(Texture* t) {
         e.ref = ObjectRef(t);
         glGenTextures(1, &e.id);
         upload(e.id, t->image());
+        ++uploads_;
         e.revision = t->revision();
         return entries_.emplace(key, std::move(e)).first->second.id;
     }
     if (it->second.revision != t->revision()) {
         upload(it->second.id, t->image());
+        ++uploads_;
         it->second.revision = t->revision();
     }
     return it->second.id;

@@ -24,6 +24,8 @@ public:
     GLuint white();
     void prune();
     std::size_t size() const { return entries_.size(); }
+    // Uploads made so far: a frame that made one may look different with the same draws.
+    unsigned long long uploads() const { return uploads_; }
 
 private:
     struct Entry {
@@ -33,6 +35,7 @@ private:
     };
     std::unordered_map<const WeakBlock*, Entry> entries_;
     GLuint white_ = 0;
+    unsigned long long uploads_ = 0;
 };
 
 }  // namespace engine

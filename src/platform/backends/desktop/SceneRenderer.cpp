@@ -1,5 +1,7 @@
 #include "platform/backends/desktop/SceneRenderer.h"
 
+#include "platform/backends/desktop/FrameSignature.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -268,6 +270,33 @@ struct SceneRenderer::Variant {
     unsigned lightMask = 0;  // the point lights last given to it
 };
 
+struct SceneRenderer::Disc {
+    Vec3 at;
+    float radius;
+    float strength;
+};
+
+// One camera's share of the frame, gathered by prepare() and drawn by draw().
+struct SceneRenderer::Pass {
+    CameraClearFlags flags = CameraClearFlags::SolidColor;
+    Color clearColor;
+    gl::Mat4 viewProj;
+    Vec3 camPos;
+    Color ambient;
+    Color fogColor;
+    float fogStart = 0, fogEnd = 0;
+    int pointCount = 0;
+    float pointPos[kMaxPoint * 4] = {};
+    float pointCol[kMaxPoint * 3] = {};
+    bool sky = false, panorama = false;
+    GLuint skyTexture = 0;
+    Vec3 skyRight, skyUp, skyForward;
+    Color zenith, horizon, ground;
+    std::vector<Draw> opaque, transparent;
+    std::vector<Batch> opaqueBatches, transparentBatches;
+    std::vector<Disc> discs;
+};
+
 // Bit 0 textured, bits 1-2 the mode (faceted, smooth, unlit), bit 3 lamps, bit 4 fog.
 int SceneRenderer::variantOf(bool textured, int mode, bool lamps, bool fog) {
     return (textured ? 1 : 0) | (mode << 1) | (lamps ? 8 : 0) | (fog ? 16 : 0);
@@ -277,6 +306,7 @@ SceneRenderer::Variant* SceneRenderer::variant(int key) {
     std::unique_ptr<Variant>& v = variants_.at(static_cast<std::size_t>(key));
     if (!v) {
         v = std::make_unique<Variant>();
+        ++programsBuilt_;
         std::string defines = "#version 330 core\n";
         if (key & 1) defines += "#define TEXTURED 1\n";
         const int mode = (key >> 1) & 3;
@@ -299,7 +329,7 @@ SceneRenderer::Variant* SceneRenderer::variant(int key) {
     return v->failed ? nullptr : v.get();
 }
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer() : lights_(std::make_unique<FrameLights>()) {}
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -355,76 +385,190 @@ bool SceneRenderer::init(GlTextureCache& textures, std::string& error) {
     return true;
 }
 
-void SceneRenderer::render(World& world, int width, int height) {
-    lastDraws_ = 0;
-    lastBatches_ = 0;
-    glViewport(0, 0, width, height);
+void SceneRenderer::prepare(World& world, int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    passCount_ = 0;
+    instances_.clear();
+    const unsigned long long uploadsBefore = meshes_.uploads() + textures_->uploads();
     std::vector<Camera*> cameras = Camera::allCameras();
-    if (cameras.empty()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    FrameLights lights;
-    struct Directional {
-        Vec3 dir;
-        Color color;
-        float strength;
-    };
-    std::vector<Directional> dirs;
-    for (Light* l : world.findObjectsOfType<Light>()) {
-        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
-        if (l->type == LightType::Directional) {
-            Color c = l->color;
-            dirs.push_back({l->transform().forward().normalized(), {c.r * l->intensity, c.g * l->intensity, c.b * l->intensity, 1},
-                            l->intensity * (c.r + c.g + c.b)});
-        } else {
-            lights.points.push_back(l);
+    FrameLights& lights = *lights_;
+    lights.dirCount = 0;
+    lights.points.clear();
+    if (!cameras.empty()) {
+        struct Directional {
+            Vec3 dir;
+            Color color;
+            float strength;
+        };
+        std::vector<Directional> dirs;
+        for (Light* l : world.findObjectsOfType<Light>()) {
+            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+            if (l->type == LightType::Directional) {
+                Color c = l->color;
+                dirs.push_back({l->transform().forward().normalized(),
+                                {c.r * l->intensity, c.g * l->intensity, c.b * l->intensity, 1},
+                                l->intensity * (c.r + c.g + c.b)});
+            } else {
+                lights.points.push_back(l);
+            }
         }
-    }
-    std::stable_sort(dirs.begin(), dirs.end(), [](const Directional& a, const Directional& b) { return a.strength > b.strength; });
-    lights.dirCount = std::min<int>(kMaxDirectional, static_cast<int>(dirs.size()));
-    for (int i = 0; i < lights.dirCount; ++i) {
-        lights.dirDir[i * 3] = dirs[i].dir.x;
-        lights.dirDir[i * 3 + 1] = dirs[i].dir.y;
-        lights.dirDir[i * 3 + 2] = dirs[i].dir.z;
-        lights.dirColor[i * 3] = dirs[i].color.r;
-        lights.dirColor[i * 3 + 1] = dirs[i].color.g;
-        lights.dirColor[i * 3 + 2] = dirs[i].color.b;
+        std::stable_sort(dirs.begin(), dirs.end(),
+                         [](const Directional& a, const Directional& b) { return a.strength > b.strength; });
+        lights.dirCount = std::min<int>(kMaxDirectional, static_cast<int>(dirs.size()));
+        for (int i = 0; i < lights.dirCount; ++i) {
+            lights.dirDir[i * 3] = dirs[i].dir.x;
+            lights.dirDir[i * 3 + 1] = dirs[i].dir.y;
+            lights.dirDir[i * 3 + 2] = dirs[i].dir.z;
+            lights.dirColor[i * 3] = dirs[i].color.r;
+            lights.dirColor[i * 3 + 1] = dirs[i].color.g;
+            lights.dirColor[i * 3 + 2] = dirs[i].color.b;
+        }
     }
     bool first = true;
     for (Camera* cam : cameras) {
-        CameraClearFlags flags = cam->clearFlags;
+        if (passCount_ == passes_.size()) passes_.push_back(std::make_unique<Pass>());
+        Pass& pass = *passes_[passCount_++];
+        pass.flags = cam->clearFlags;
         // The first camera always starts from a cleared frame: the last frame's pixels are no background.
-        if (first && (flags == CameraClearFlags::Depth || flags == CameraClearFlags::Nothing))
-            flags = CameraClearFlags::SolidColor;
-        glDepthMask(GL_TRUE);
-        if (flags == CameraClearFlags::SolidColor) {
-            Color bg = cam->backgroundColor;
-            glClearColor(bg.r, bg.g, bg.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::Depth) {
-            // The sky covers every pixel: clearing the colour first would only write the frame twice.
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        drawCamera(world, *cam, width, height, lights);
+        if (first && (pass.flags == CameraClearFlags::Depth || pass.flags == CameraClearFlags::Nothing))
+            pass.flags = CameraClearFlags::SolidColor;
+        pass.clearColor = cam->backgroundColor;
+        gatherCamera(world, *cam, pass);
         first = false;
     }
     if (++frames_ % 300 == 0) {
         meshes_.prune();
         textures_->prune();
     }
+
+    // What the frame will show, as one number: the same number, the same pixels.
+    FrameSignature sig;
+    sig.value(width_);
+    sig.value(height_);
+    sig.value(passCount_);
+    sig.value(meshes_.uploads() + textures_->uploads() - uploadsBefore);
+    sig.value(quality_.contactShadows);
+    sig.value(lights.dirCount);
+    sig.bytes(lights.dirDir, sizeof lights.dirDir);
+    sig.bytes(lights.dirColor, sizeof lights.dirColor);
+    sig.bytes(instances_.data(), instances_.size() * sizeof(Instance));
+    for (std::size_t i = 0; i < passCount_; ++i) {
+        const Pass& p = *passes_[i];
+        sig.value(p.flags);
+        sig.color(p.clearColor);
+        sig.bytes(p.viewProj.m, sizeof p.viewProj.m);
+        sig.vec(p.camPos);
+        sig.color(p.ambient);
+        sig.color(p.fogColor);
+        sig.value(p.fogStart);
+        sig.value(p.fogEnd);
+        sig.value(p.pointCount);
+        sig.bytes(p.pointPos, sizeof p.pointPos);
+        sig.bytes(p.pointCol, sizeof p.pointCol);
+        sig.value(p.sky);
+        if (p.sky) {
+            sig.value(p.skyTexture);
+            sig.vec(p.skyRight);
+            sig.vec(p.skyUp);
+            sig.vec(p.skyForward);
+            sig.color(p.zenith);
+            sig.color(p.horizon);
+            sig.color(p.ground);
+        }
+        auto batches = [&](const std::vector<Draw>& draws, const std::vector<Batch>& list) {
+            sig.value(list.size());
+            for (const Batch& b : list) {
+                const Draw& d = draws[b.first];
+                sig.value(d.buffers.vao);
+                sig.value(d.buffers.indexCount);
+                sig.value(d.variant);
+                sig.value(d.texture);
+                sig.value(d.mode);
+                sig.value(d.cull);
+                sig.value(d.lightMask);
+                sig.bytes(d.uvRect, sizeof d.uvRect);
+                sig.value(b.firstInstance);
+                sig.value(b.count);
+            }
+        };
+        batches(p.opaque, p.opaqueBatches);
+        batches(p.transparent, p.transparentBatches);
+        sig.value(p.discs.size());
+        for (const Disc& d : p.discs) {
+            sig.vec(d.at);
+            sig.value(d.radius);
+            sig.value(d.strength);
+        }
+    }
+    signature_ = sig.value();
 }
 
-void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height, const FrameLights& lights) {
+void SceneRenderer::draw() {
+    lastDraws_ = 0;
+    lastBatches_ = 0;
+    glViewport(0, 0, width_, height_);
+    if (passCount_ == 0) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // One upload of every instance the frame draws; batches are runs of it.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                 GL_STREAM_DRAW);
+    for (std::size_t i = 0; i < passCount_; ++i) {
+        const Pass& pass = *passes_[i];
+        glDepthMask(GL_TRUE);
+        if (pass.flags == CameraClearFlags::SolidColor) {
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (pass.flags == CameraClearFlags::Skybox || pass.flags == CameraClearFlags::Depth) {
+            // The sky covers every pixel: clearing the colour first would only write the frame twice.
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        drawPass(pass);
+    }
+}
+
+void SceneRenderer::render(World& world, int width, int height) {
+    prepare(world, width, height);
+    draw();
+}
+
+void SceneRenderer::precompile(World& world) {
+    // The variants a model may need by its material: lamps and fog depend on where it stands, so both ways.
+    bool seen[3][2] = {};
+    for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
+        Material* m = mr->material();
+        const std::string shader = m ? m->shader : std::string();
+        const int mode = shader.rfind("Unlit", 0) == 0 ? 2 : contains(shader, "Smooth") ? 1 : 0;
+        seen[mode][m && m->mainTexture ? 1 : 0] = true;
+    }
+    if (!world.findObjectsOfType<SpriteRenderer>().empty()) seen[2][1] = true;
+    const bool lamps = !world.findObjectsOfType<Light>().empty();
+    for (int mode = 0; mode < 3; ++mode)
+        for (int textured = 0; textured < 2; ++textured) {
+            if (!seen[mode][textured]) continue;
+            for (int lamp = 0; lamp < (lamps && mode != 2 ? 2 : 1); ++lamp)
+                for (int fog = 0; fog < 2; ++fog) variant(variantOf(textured != 0, mode, lamp != 0, fog != 0));
+        }
+}
+
+void SceneRenderer::gatherCamera(World& world, Camera& cam, Pass& pass) {
+    const int width = width_, height = height_;
+    const FrameLights& lights = *lights_;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const float nearPlane = std::max(cam.nearClipPlane, 1e-3f);
-    const float farPlane = std::max(cam.farClipPlane, nearPlane * 1.01f);
+    // A lower quality draws less of the distance; the fog still ends before the world does.
+    const float farPlane = std::max(cam.farClipPlane * std::clamp(quality_.farPlaneScale, 0.1f, 1.0f), nearPlane * 1.01f);
     const Vec3 camPos = cam.transform().position();
     const Quat camRot = cam.transform().rotation();
     const gl::Mat4 view = gl::Mat4::view(camPos, camRot);
     const gl::Mat4 viewProj = gl::Mat4::perspective(cam.fieldOfView, aspect, nearPlane, farPlane) * view;
     const float tanY = std::tan(cam.fieldOfView * 0.5f * kDegToRad), tanX = tanY * aspect;
+    pass.viewProj = viewProj;
+    pass.camPos = camPos;
 
     // Sky colours: the sky material's colour (or the camera's background) at the zenith, paler at the horizon.
     Material* skyMat = RenderSettings::skybox();
@@ -442,6 +586,15 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         fogStart = RenderSettings::fogStartDistance();
         fogEnd = RenderSettings::fogEndDistance();
     }
+    if (quality_.farPlaneScale < 1.0f) {
+        // The nearer far plane: the fog still hides where the world stops.
+        fogEnd = std::min(fogEnd, farPlane * 0.98f);
+        fogStart = std::min(fogStart, fogEnd * 0.7f);
+    }
+    if (!quality_.fog) fogStart = fogEnd = 0;
+    pass.fogColor = fogColor;
+    pass.fogStart = fogStart;
+    pass.fogEnd = fogEnd;
 
     // Gather what this camera sees.
     auto visible = [&](Draw& d) {
@@ -456,8 +609,8 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         };
         return !(outside(c.x, tanX) || outside(-c.x, tanX) || outside(c.y, tanY) || outside(-c.y, tanY));
     };
-    std::vector<Draw>& opaque = opaque_;
-    std::vector<Draw>& transparent = transparent_;
+    std::vector<Draw>& opaque = pass.opaque;
+    std::vector<Draw>& transparent = pass.transparent;
     opaque.clear();
     transparent.clear();
     for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
@@ -536,28 +689,6 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         pointCol[i * 3 + 1] = l->color.g * l->intensity;
         pointCol[i * 3 + 2] = l->color.b * l->intensity;
     }
-    const Color amb = RenderSettings::ambientLight();
-    // A program's camera uniforms, set when this camera's pass first binds it.
-    const long long pass = ++cameraPasses_;
-    auto bind = [&](Variant& v) {
-        GlProgram& p = v.program;
-        p.use();
-        if (v.pass == pass) return;
-        v.pass = pass;
-        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-        glUniform3f(p.uniform("uCamPos"), camPos.x, camPos.y, camPos.z);
-        glUniform3f(p.uniform("uSkyAmbient"), amb.r, amb.g, amb.b);
-        glUniform3f(p.uniform("uGroundAmbient"), amb.r * 0.55f, amb.g * 0.5f, amb.b * 0.45f);
-        glUniform1i(p.uniform("uDirCount"), lights.dirCount);
-        glUniform3fv(p.uniform("uDirDir"), kMaxDirectional, lights.dirDir);
-        glUniform3fv(p.uniform("uDirColor"), kMaxDirectional, lights.dirColor);
-        glUniform1i(v.pointCount, 0);
-        v.lightMask = 0;
-        glUniform3f(p.uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
-        glUniform2f(p.uniform("uFogRange"), fogStart, fogEnd);
-        glUniform1i(p.uniform("uTex"), 0);
-    };
-    glActiveTexture(GL_TEXTURE0);
 
     // Each model is lit only by the point lights whose range reaches it: most of a mission's models by none.
     auto lightsFor = [&](const Draw& d) {
@@ -575,6 +706,7 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         d.lightMask = lightsFor(d);
         d.fogged = anyFog && (d.centre - camPos).length() + d.radius >= fogStart;
         d.variant = variantOf(d.textured, d.mode, d.lightMask != 0, d.fogged);
+        variant(d.variant);  // built here if the scene's load did not, never in the middle of drawing
     };
     for (Draw& d : opaque) classify(d);
     for (Draw& d : transparent) classify(d);
@@ -594,10 +726,9 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
     });
-    // One upload of every instance this camera draws; batches are runs of it.
-    instances_.clear();
-    std::vector<Batch>& opaqueBatches = opaqueBatches_;
-    std::vector<Batch>& transparentBatches = transparentBatches_;
+    // The frame's instances go up in one upload (draw()); batches are runs of it.
+    std::vector<Batch>& opaqueBatches = pass.opaqueBatches;
+    std::vector<Batch>& transparentBatches = pass.transparentBatches;
     auto batch = [&](const std::vector<Draw>& draws, std::vector<Batch>& out) {
         out.clear();
         for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -621,10 +752,53 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
         const Draw &da = opaque[a.first], &db = opaque[b.first];
         return da.textured != db.textured ? da.textured < db.textured : da.distance < db.distance;
     });
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-                 GL_STREAM_DRAW);
 
+    pass.ambient = RenderSettings::ambientLight();
+    pass.pointCount = pointCount;
+    std::copy_n(pointPos, kMaxPoint * 4, pass.pointPos);
+    std::copy_n(pointCol, kMaxPoint * 3, pass.pointCol);
+    pass.sky = cam.clearFlags == CameraClearFlags::Skybox;
+    if (pass.sky) {
+        Texture* pano = skyMat ? skyMat->mainTexture.get() : nullptr;
+        pass.panorama = pano != nullptr;
+        pass.skyTexture = textures_->get(pano);
+        pass.skyRight = camRot * Vec3{tanX, 0, 0};
+        pass.skyUp = camRot * Vec3{0, tanY, 0};
+        pass.skyForward = camRot * Vec3{0, 0, 1};
+        pass.zenith = zenith;
+        pass.horizon = horizon;
+        pass.ground = ground;
+    }
+    gatherShadows(world, pass);
+}
+
+void SceneRenderer::drawPass(const Pass& pass) {
+    const FrameLights& lights = *lights_;
+    const int pointCount = pass.pointCount;
+    const float* pointPos = pass.pointPos;
+    const float* pointCol = pass.pointCol;
+    const Color amb = pass.ambient;
+    // A program's camera uniforms, set when this camera's pass first binds it.
+    const long long passId = ++cameraPasses_;
+    auto bind = [&](Variant& v) {
+        GlProgram& p = v.program;
+        p.use();
+        if (v.pass == passId) return;
+        v.pass = passId;
+        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, pass.viewProj.m);
+        glUniform3f(p.uniform("uCamPos"), pass.camPos.x, pass.camPos.y, pass.camPos.z);
+        glUniform3f(p.uniform("uSkyAmbient"), amb.r, amb.g, amb.b);
+        glUniform3f(p.uniform("uGroundAmbient"), amb.r * 0.55f, amb.g * 0.5f, amb.b * 0.45f);
+        glUniform1i(p.uniform("uDirCount"), lights.dirCount);
+        glUniform3fv(p.uniform("uDirDir"), kMaxDirectional, lights.dirDir);
+        glUniform3fv(p.uniform("uDirColor"), kMaxDirectional, lights.dirColor);
+        glUniform1i(v.pointCount, 0);
+        v.lightMask = 0;
+        glUniform3f(p.uniform("uFogColor"), pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+        glUniform2f(p.uniform("uFogRange"), pass.fogStart, pass.fogEnd);
+        glUniform1i(p.uniform("uTex"), 0);
+    };
+    glActiveTexture(GL_TEXTURE0);
     Variant* bound = nullptr;
     GLuint boundTexture = 0;
     auto issue = [&](const Draw& d, const Batch& b) {
@@ -680,29 +854,28 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     // Triangles wind so that their front faces turn clockwise on the screen (see GlMath.h on handedness).
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    for (const Batch& b : opaqueBatches) issue(opaque[b.first], b);
+    for (const Batch& b : pass.opaqueBatches) issue(pass.opaque[b.first], b);
 
-    drawShadows(world, viewProj);
+    drawShadows(pass);
     // The sky goes in after the opaque models, at the far plane, so only the pixels they left are shaded.
-    if (cam.clearFlags == CameraClearFlags::Skybox) {
+    if (pass.sky) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        Texture* pano = skyMat ? skyMat->mainTexture.get() : nullptr;
-        GlProgram& sky = pano ? panorama_ : sky_;
+        GlProgram& sky = pass.panorama ? panorama_ : sky_;
         sky.use();
-        Vec3 r = camRot * Vec3{tanX, 0, 0}, u = camRot * Vec3{0, tanY, 0}, f = camRot * Vec3{0, 0, 1};
+        const Vec3 &r = pass.skyRight, &u = pass.skyUp, &f = pass.skyForward;
         glUniform3f(sky.uniform("uRight"), r.x, r.y, r.z);
         glUniform3f(sky.uniform("uUp"), u.x, u.y, u.z);
         glUniform3f(sky.uniform("uForward"), f.x, f.y, f.z);
-        glUniform3f(sky.uniform("uZenith"), zenith.r, zenith.g, zenith.b);
-        glUniform3f(sky.uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
-        glUniform3f(sky.uniform("uGround"), ground.r, ground.g, ground.b);
-        glUniform3f(sky.uniform("uTint"), zenith.r, zenith.g, zenith.b);
+        glUniform3f(sky.uniform("uZenith"), pass.zenith.r, pass.zenith.g, pass.zenith.b);
+        glUniform3f(sky.uniform("uHorizon"), pass.horizon.r, pass.horizon.g, pass.horizon.b);
+        glUniform3f(sky.uniform("uGround"), pass.ground.r, pass.ground.g, pass.ground.b);
+        glUniform3f(sky.uniform("uTint"), pass.zenith.r, pass.zenith.g, pass.zenith.b);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures_->get(pano));
+        glBindTexture(GL_TEXTURE_2D, pass.skyTexture);
         glUniform1i(sky.uniform("uTex"), 0);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
@@ -713,20 +886,18 @@ void SceneRenderer::drawCamera(World& world, Camera& cam, int width, int height,
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Batch& b : transparentBatches) issue(transparent[b.first], b);
+    for (const Batch& b : pass.transparentBatches) issue(pass.transparent[b.first], b);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawShadows(World& world, const gl::Mat4& viewProj) {
-    struct Disc {
-        Vec3 at;
-        float radius;
-        float strength;
-    };
-    std::vector<Disc> discs;
+
+void SceneRenderer::gatherShadows(World& world, Pass& pass) {
+    std::vector<Disc>& discs = pass.discs;
+    discs.clear();
+    if (!quality_.contactShadows) return;
     for (const std::string& tag : contactShadowTags) {
         for (GameObject* go : world.findAllWithTag(tag)) {
             if (!go->activeInHierarchy()) continue;
@@ -765,9 +936,12 @@ void SceneRenderer::drawShadows(World& world, const gl::Mat4& viewProj) {
             discs.push_back({{centre.x, groundY + 0.02f, centre.z}, radius * (1.0f + height * 0.05f), 0.5f * fade});
         }
     }
-    if (discs.empty()) return;
+}
+
+void SceneRenderer::drawShadows(const Pass& pass) {
+    if (pass.discs.empty()) return;
     disc_.use();
-    glUniformMatrix4fv(disc_.uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(disc_.uniform("uViewProj"), 1, GL_FALSE, pass.viewProj.m);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -775,7 +949,7 @@ void SceneRenderer::drawShadows(World& world, const gl::Mat4& viewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
     glBindVertexArray(discVao_);
-    for (const Disc& d : discs) {
+    for (const Disc& d : pass.discs) {
         gl::Mat4 model = gl::Mat4::translation(d.at) * gl::Mat4::scale({d.radius, 1, d.radius});
         glUniformMatrix4fv(disc_.uniform("uModel"), 1, GL_FALSE, model.m);
         glUniform1f(disc_.uniform("uStrength"), d.strength);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +31,32 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // What the quality setting turns off or shortens.
+    struct Quality {
+        bool fog = true;             // distance fog (the scene's, or the fade at the world's edge)
+        bool contactShadows = true;  // the discs under characters and vehicles
+        float farPlaneScale = 1;     // of each camera's far plane (0.1 to 1)
+    };
+
     // Needs a current GL context; false with the reason when the shaders do not build.
     bool init(GlTextureCache& textures, std::string& error);
     // Draws every camera into the current framebuffer of width x height pixels. Without a camera the frame is
-    // cleared to black.
+    // cleared to black. The same as prepare() then draw().
     void render(World& world, int width, int height);
+    // Works out what every camera sees (culling, batching, uploads, shader builds) without drawing it.
+    void prepare(World& world, int width, int height);
+    // Draws what the last prepare() gathered into the current framebuffer.
+    void draw();
+    // Of the last prepare(): equal signatures, equal pixels.
+    std::uint64_t signature() const { return signature_; }
+    // Builds the model programs the world's renderers may need, so their first frame compiles nothing.
+    void precompile(World& world);
+
+    // Model programs built so far (each kind of draw has its own).
+    int programsBuilt() const { return programsBuilt_; }
+
+    void setQuality(Quality q) { quality_ = q; }
+    const Quality& quality() const { return quality_; }
 
     // Objects with these tags get a contact disc under them (the game tags characters and vehicles so).
     std::vector<std::string> contactShadowTags{"Player", "Enemy", "Car", "tank"};
@@ -49,13 +71,17 @@ private:
     struct Instance;
     struct Variant;
     struct FrameLights;
+    struct Disc;
+    struct Pass;
     struct Batch {
         std::size_t first;  // index of its first draw
         int firstInstance;
         int count;
     };
-    void drawCamera(World& world, Camera& cam, int width, int height, const FrameLights& lights);
-    void drawShadows(World& world, const gl::Mat4& viewProj);
+    void gatherCamera(World& world, Camera& cam, Pass& pass);
+    void gatherShadows(World& world, Pass& pass);
+    void drawPass(const Pass& pass);
+    void drawShadows(const Pass& pass);
     static int variantOf(bool textured, int mode, bool lamps, bool fog);
     // The model program of a variant, built on first use; nullptr when it does not build (said once in the log).
     Variant* variant(int key);
@@ -69,9 +95,14 @@ private:
     GLuint discVao_ = 0, discVbo_ = 0;
     GLuint instanceVbo_ = 0;
     // Kept between frames so that a frame allocates nothing once the scene has settled.
-    std::vector<Draw> opaque_, transparent_;
+    std::unique_ptr<FrameLights> lights_;
+    std::vector<std::unique_ptr<Pass>> passes_;
+    std::size_t passCount_ = 0;
     std::vector<Instance> instances_;
-    std::vector<Batch> opaqueBatches_, transparentBatches_;
+    int width_ = 1, height_ = 1;
+    Quality quality_;
+    std::uint64_t signature_ = 0;
+    int programsBuilt_ = 0;
     int lastDraws_ = 0;
     int lastBatches_ = 0;
     long long frames_ = 0;

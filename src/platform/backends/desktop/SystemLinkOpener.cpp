@@ -1,8 +1,12 @@
 #include "platform/backends/desktop/SystemLinkOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +15,9 @@
 
 #include "platform/engine/log/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -26,11 +32,13 @@ bool SystemLinkOpener::allowed(const std::string& url) {
 }
 
 void SystemLinkOpener::reapFinished() {
+#ifndef __EMSCRIPTEN__
     std::erase_if(children_, [](int pid) {
         int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
         return r == pid || (r < 0 && errno == ECHILD);  // collected, or already collected by someone else
     });
+#endif
 }
 
 void SystemLinkOpener::open(const std::string& url) {
@@ -39,6 +47,10 @@ void SystemLinkOpener::open(const std::string& url) {
         Log::error("Not opening link with an unsupported address: " + url);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser is the opener: a new tab, which cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+#else
     std::vector<char> prog(program_.begin(), program_.end());
     prog.push_back('\0');
     std::vector<char> arg(url.begin(), url.end());
@@ -52,6 +64,7 @@ void SystemLinkOpener::open(const std::string& url) {
     }
     lastChild_ = pid;
     children_.push_back(pid);
+#endif
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/backends/desktop/FrameSignature.h"
 #include "platform/backends/desktop/GlMath.h"
 
 namespace engine {
@@ -75,26 +76,13 @@ void UiBatch::begin(int width, int height, int viewportWidth, int viewportHeight
     height_ = height > 0 ? height : 1;
     viewW_ = viewportWidth > 0 ? viewportWidth : 1;
     viewH_ = viewportHeight > 0 ? viewportHeight : 1;
-    drawCalls_ = 0;
     vertices_.clear();
     runs_.clear();
+    segments_.clear();
+    segmentRuns_ = 0;
     clip_.reset();
     image_ = 0;
     white_ = white;
-    gl::Mat4 proj = gl::Mat4::ortho(static_cast<float>(width_), static_cast<float>(height_));
-    for (GlProgram& p : programs_) {
-        p.use();
-        glUniformMatrix4fv(p.uniform("uProj"), 1, GL_FALSE, proj.m);
-        glUniform1i(p.uniform("uImage"), 0);
-        glUniform1i(p.uniform("uFont"), 1);
-    }
-    glViewport(0, 0, viewW_, viewH_);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void UiBatch::setImage(GLuint texture) {
@@ -111,7 +99,8 @@ void UiBatch::setClip(std::optional<Rect> clip) {
 
 void UiBatch::add(const Vertex& a, std::initializer_list<Vertex> vertices) {
     const Kind kind = a.glyph > 0.5f ? Glyph : image_ == white_ ? Plain : Image;
-    if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({static_cast<int>(vertices_.size()), kind});
+    if (runs_.size() == segmentRuns_ || runs_.back().kind != kind)
+        runs_.push_back({static_cast<int>(vertices_.size()), kind});
     vertices_.insert(vertices_.end(), vertices);
 }
 
@@ -120,41 +109,85 @@ void UiBatch::triangle(const Vertex& a, const Vertex& b, const Vertex& c) { add(
 void UiBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) { add(a, {a, b, c, a, c, d}); }
 
 void UiBatch::flush() {
-    if (vertices_.empty()) return;
-    if (clip_) {
-        glEnable(GL_SCISSOR_TEST);
-        // The clip is in the batch's units; the scissor is in the viewport's pixels.
-        const float sx = static_cast<float>(viewW_) / static_cast<float>(width_);
-        const float sy = static_cast<float>(viewH_) / static_cast<float>(height_);
-        int x0 = static_cast<int>(std::floor(clip_->x * sx)), y0 = static_cast<int>(std::floor(clip_->y * sy));
-        int x1 = static_cast<int>(std::ceil(clip_->xMax() * sx)), y1 = static_cast<int>(std::ceil(clip_->yMax() * sy));
-        glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    if (atlas_) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, atlas_->texture());
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, image_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    // In order: what is drawn later covers what was drawn before.
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        const int end = i + 1 < runs_.size() ? runs_[i + 1].first : static_cast<int>(vertices_.size());
-        programs_[runs_[i].kind].use();
-        glDrawArrays(GL_TRIANGLES, runs_[i].first, end - runs_[i].first);
-        ++drawCalls_;
-    }
-    vertices_.clear();
-    runs_.clear();
+    if (runs_.size() == segmentRuns_) return;
+    segments_.push_back({clip_, image_, segmentRuns_, runs_.size()});
+    segmentRuns_ = runs_.size();
 }
 
 void UiBatch::end() {
     flush();
+    FrameSignature sig;
+    sig.value(width_);
+    sig.value(height_);
+    sig.value(viewW_);
+    sig.value(viewH_);
+    static_assert(sizeof(Vertex) == 9 * sizeof(float), "a vertex is floats only, without padding");
+    sig.bytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    for (const Run& r : runs_) {
+        sig.value(r.first);
+        sig.value(r.kind);
+    }
+    for (const Segment& g : segments_) {
+        sig.value(g.image);
+        sig.value(g.runBegin);
+        sig.value(g.clip.has_value());
+        if (g.clip) {
+            sig.value(g.clip->x);
+            sig.value(g.clip->y);
+            sig.value(g.clip->width);
+            sig.value(g.clip->height);
+        }
+    }
+    signature_ = sig.value();
+}
+
+void UiBatch::submit() {
+    drawCalls_ = 0;
+    glViewport(0, 0, viewW_, viewH_);
+    if (vertices_.empty()) return;
+    gl::Mat4 proj = gl::Mat4::ortho(static_cast<float>(width_), static_cast<float>(height_));
+    for (GlProgram& p : programs_) {
+        p.use();
+        glUniformMatrix4fv(p.uniform("uProj"), 1, GL_FALSE, proj.m);
+        glUniform1i(p.uniform("uImage"), 0);
+        glUniform1i(p.uniform("uFont"), 1);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (atlas_) {
+        // Every glyph the frame uses was rasterised while it was recorded: one upload covers them.
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, atlas_->texture());
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const float sx = static_cast<float>(viewW_) / static_cast<float>(width_);
+    const float sy = static_cast<float>(viewH_) / static_cast<float>(height_);
+    for (const Segment& g : segments_) {
+        if (g.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            // The clip is in the batch's units; the scissor is in the viewport's pixels.
+            int x0 = static_cast<int>(std::floor(g.clip->x * sx)), y0 = static_cast<int>(std::floor(g.clip->y * sy));
+            int x1 = static_cast<int>(std::ceil(g.clip->xMax() * sx)), y1 = static_cast<int>(std::ceil(g.clip->yMax() * sy));
+            glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.image);
+        // In order: what is drawn later covers what was drawn before.
+        for (std::size_t i = g.runBegin; i < g.runEnd; ++i) {
+            const int end = i + 1 < runs_.size() ? runs_[i + 1].first : static_cast<int>(vertices_.size());
+            programs_[runs_[i].kind].use();
+            glDrawArrays(GL_TRIANGLES, runs_[i].first, end - runs_[i].first);
+            ++drawCalls_;
+        }
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

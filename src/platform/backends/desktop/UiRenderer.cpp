@@ -227,11 +227,34 @@ void UiRenderer::drawGuiLabels(int height) {
 }
 
 void UiRenderer::render(World& world, int width, int height, bool pointerHovers) {
+    prepare(world, width, height, pointerHovers);
+    draw();
+}
+
+void UiRenderer::draw() { batch_.submit(); }
+
+void UiRenderer::prepare(World& world, int width, int height, bool pointerHovers) {
+    const int resets = atlas_.resets();
+    record(world, width, height, pointerHovers);
+    // The atlas filled up and was emptied while the frame was recorded: the glyphs recorded before that point
+    // at places now reused. Once more, and every glyph of the frame is in the fresh atlas.
+    if (atlas_.resets() != resets) record(world, width, height, pointerHovers);
+}
+
+void UiRenderer::record(World& world, int width, int height, bool pointerHovers) {
+    // The canvas is laid out on the engine's screen, which is the window's drawable except in a replay of a
+    // session played at another size: it is then scaled onto the window.
+    const int screenW = Screen::width() > 0 ? Screen::width() : width;
+    const int screenH = Screen::height() > 0 ? Screen::height() : height;
+    batch_.begin(screenW, screenH, width, height, &atlas_, textures_->white());
     std::vector<Canvas*> roots;
     for (Canvas* c : world.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    if (roots.empty() && ui::GUI::labels().empty()) return;
+    if (roots.empty() && ui::GUI::labels().empty()) {
+        batch_.end();
+        return;
+    }
 
     // Widget states this frame, by the graphic they tint.
     std::unordered_map<const ui::Image*, WidgetState> states;
@@ -270,11 +293,6 @@ void UiRenderer::render(World& world, int width, int height, bool pointerHovers)
         clippers.insert(view ? view->gameObject() : sr->gameObject());
     }
 
-    // The canvas is laid out on the engine's screen, which is the window's drawable except in a replay of a
-    // session played at another size: it is then scaled onto the window.
-    const int screenW = Screen::width() > 0 ? Screen::width() : width;
-    const int screenH = Screen::height() > 0 ? Screen::height() : height;
-    batch_.begin(screenW, screenH, width, height, &atlas_, textures_->white());
     struct Item {
         GameObject* object;
         RectTransform::Frame parent;

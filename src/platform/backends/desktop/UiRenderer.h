@@ -34,7 +34,14 @@ public:
     bool init(GlTextureCache& textures, std::string& error);
     // Draws onto a width x height drawable; the pointer hovers only while it is over the window and the cursor
     // is free.
+    // The same as prepare() then draw().
     void render(World& world, int width, int height, bool pointerHovers);
+    // Lays the frame's UI out and records it, drawing nothing yet.
+    void prepare(World& world, int width, int height, bool pointerHovers);
+    // Draws what the last prepare() recorded over the current framebuffer.
+    void draw();
+    // Of the last prepare(): equal signatures, equal pixels.
+    std::uint64_t signature() const { return batch_.signature(); }
 
     bool hasFont() const { return atlas_.loaded(); }
     const std::string& fontMessage() const { return fontMessage_; }
@@ -45,6 +52,7 @@ public:
     static Color tint(Color c, WidgetState state);
 
 private:
+    void record(World& world, int width, int height, bool pointerHovers);
     void drawImage(const ui::Image& image, Rect screen, Color color);
     void drawText(const ui::Text& text, Rect screen, float pixelsPerUnit);
     void drawRuns(const std::vector<ui::TextRun>& runs, Rect screen, float pixelsPerUnit, ui::TextAnchor alignment,

@@ -146,6 +146,7 @@ private:
         GameObject* object = nullptr;
         int count = 0;
     };
+    std::size_t created_ = 0;
 
     bool fail(const std::string& where, const std::string& message) {
         if (error_.empty()) error_ = display_ + ": " + (where.empty() ? "" : where + ": ") + message;
@@ -174,6 +175,16 @@ private:
         const std::string name(nameIt->string());
         if (name.find('/') != std::string::npos) {
             fail(at(), "the name " + nameIt->describe() + " contains \"/\", which separates paths");
+            return nullptr;
+        }
+        // A NUL would cut the name short wherever it is passed on as C text (logs, paths, the driver).
+        if (name.find('\0') != std::string::npos) {
+            fail(at(), "the name " + nameIt->describe() + " contains a NUL character");
+            return nullptr;
+        }
+        if (++created_ > ContentLoader::kMaxObjectsPerFile) {
+            fail("", "more than " + std::to_string(ContentLoader::kMaxObjectsPerFile) +
+                         " objects; a scene or template file may hold at most that many");
             return nullptr;
         }
         const std::string path = parentPath + "/" + name;

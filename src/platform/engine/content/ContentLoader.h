@@ -39,6 +39,10 @@ struct BuildListFile {
 
 class ContentLoader {
 public:
+    // The most objects one scene or template file may make: far above any scene of the game, low enough that
+    // a hostile or runaway file is refused with a clear error instead of eating memory and time.
+    static constexpr std::size_t kMaxObjectsPerFile = 250000;
+
     // Files are named relative to contentDir; messages show them as "<folder name>/<file>", e.g. "content/...".
     explicit ContentLoader(std::filesystem::path contentDir);
 

@@ -21,12 +21,20 @@ void Scene::adoptRoot(std::unique_ptr<GameObject> go) {
 }
 
 std::unique_ptr<GameObject> Scene::releaseRoot(GameObject* go) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == go; });
-    if (it == roots_.end()) return nullptr;
+    // From the back: the loader makes every object a root first and then moves it under its parent, so the
+    // root released is nearly always the newest.
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& p) { return p.get() == go; });
+    if (it == roots_.rend()) return nullptr;
     auto out = std::move(*it);
-    roots_.erase(it);
-    rootList_.erase(std::remove(rootList_.begin(), rootList_.end(), go), rootList_.end());
+    roots_.erase(std::next(it).base());
+    auto listed = std::find(rootList_.rbegin(), rootList_.rend(), go);
+    if (listed != rootList_.rend()) rootList_.erase(std::next(listed).base());
     return out;
+}
+
+void Scene::freeDestroyedRoots() {
+    std::erase_if(rootList_, [](const GameObject* g) { return g->destroying_; });
+    std::erase_if(roots_, [](const std::unique_ptr<GameObject>& g) { return g->destroying_; });
 }
 
 GameObject* Scene::findPath(std::string_view path) const {

@@ -37,6 +37,8 @@ private:
 
     void adoptRoot(std::unique_ptr<GameObject> go);
     std::unique_ptr<GameObject> releaseRoot(GameObject* go);
+    // Frees every root being destroyed, in one pass (a scene unload frees them all at once).
+    void freeDestroyedRoots();
 
     World* world_;
     std::string name_;

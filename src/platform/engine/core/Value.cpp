@@ -1,5 +1,9 @@
 #include "platform/engine/core/Value.h"
 
+#include <type_traits>
+
+#include "platform/engine/core/FloatChars.h"
+
 #include <charconv>
 #include <initializer_list>
 #include <cmath>
@@ -200,9 +204,13 @@ template <typename N>
 std::errc readWhole(std::string_view text, N& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::errc::invalid_argument;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (ec == std::errc() && p != text.data() + text.size()) return std::errc::invalid_argument;
-    return ec;
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<N>)
+        r = FloatChars::read(text.data(), text.data() + text.size(), out);
+    else
+        r = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (r.ec == std::errc() && r.ptr != text.data() + text.size()) return std::errc::invalid_argument;
+    return r.ec;
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ bool Input::anyKey() {
 }
 bool Input::getMouseButton(int button) { return held(inputState().mouseButtons, button); }
 bool Input::getMouseButtonDown(int button) { return wentDown(inputState().mouseButtons, button); }
+bool Input::getPadButtonDown(int button) { return wentDown(inputState().padButtons, button); }
 bool Input::getMouseButtonUp(int button) { return wentUp(inputState().mouseButtons, button); }
 
 int Input::touchCount() {
@@ -146,6 +147,7 @@ void Input::pushKeyDown(int code) { pushKind(InputEvent::Kind::KeyDown, code); }
 void Input::pushKeyUp(int code) { pushKind(InputEvent::Kind::KeyUp, code); }
 void Input::pushMouseButtonDown(int b) { pushKind(InputEvent::Kind::MouseButtonDown, b); }
 void Input::pushMouseButtonUp(int b) { pushKind(InputEvent::Kind::MouseButtonUp, b); }
+void Input::pushPadButtonDown(int b) { pushKind(InputEvent::Kind::PadButtonDown, b); }
 std::size_t Input::queuedEvents() { return inputState().queue.size(); }
 
 void Input::reset() {

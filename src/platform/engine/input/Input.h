@@ -72,6 +72,9 @@ public:
     static bool getMouseButton(int button);
     static bool getMouseButtonDown(int button);
     static bool getMouseButtonUp(int button);
+    // A gamepad button pressed this frame while a screen waits for one (InputBindings::setPadListening); at
+    // other times a pad reaches the game only as its controls.
+    static bool getPadButtonDown(int button);
 
     // Pointers held down now ("a finger is touching" when above 0).
     static int touchCount();
@@ -94,6 +97,7 @@ public:
     static void pushKeyUp(int code);
     static void pushMouseButtonDown(int button);
     static void pushMouseButtonUp(int button);
+    static void pushPadButtonDown(int button);
     static std::size_t queuedEvents();
     // At most one listener; null removes it. The listener must outlive its installation.
     static void setListener(InputListener* listener);

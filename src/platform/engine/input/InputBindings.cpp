@@ -118,6 +118,17 @@ bool InputBindings::padBindable(int b) {
            b == PadButton::RightTrigger;
 }
 
+const std::vector<int>& InputBindings::padButtons() {
+    static const std::vector<int> all = [] {
+        std::vector<int> v;
+        for (int b = PadButton::A; b <= PadButton::DpadRight; ++b) v.push_back(b);
+        v.push_back(PadButton::LeftTrigger);
+        v.push_back(PadButton::RightTrigger);
+        return v;
+    }();
+    return all;
+}
+
 bool InputBindings::rebindPad(std::string_view control, const std::vector<int>& buttons) {
     ControlAction* target = findMutable(control);
     if (!target || !std::all_of(buttons.begin(), buttons.end(), padBindable)) return false;
@@ -158,7 +169,6 @@ void InputBindings::load() {
     actions_ = defaultTable();
     listening_ = false;
     padListening_ = false;
-    padPressed_ = -1;
     // A stored entry takes its keys (buttons) from the controls that have them by default.
     auto apply = [&](const char* prefix, std::vector<int> ControlAction::*list, auto valid) {
         for (auto& a : actions_) {

@@ -93,6 +93,8 @@ public:
     bool rebindPad(std::string_view control, const std::vector<int>& buttons);
     // The buttons a control can be given: every PadButton but Guide, which the system keeps for itself.
     static bool padBindable(int button);
+    // Every button a pad has, in PadButton order.
+    static const std::vector<int>& padButtons();
     // The default keys and buttons, then the stored ones (stored entries that do not parse are left at their
     // defaults).
     void load();
@@ -112,20 +114,10 @@ public:
     // belongs to does not act (the pause key would otherwise also send Escape).
     void setListening(bool on) { listening_ = on; }
     bool listening() const { return listening_; }
-    // While a screen waits for a gamepad button, the backend hands the next button pressed here instead of to
-    // its control (or to the menus' pointer), and the screen takes it.
-    void setPadListening(bool on) {
-        padListening_ = on;
-        padPressed_ = -1;
-    }
+    // While a screen waits for a gamepad button, the backend sends a button pressed to the engine as itself
+    // (Input::getPadButtonDown) instead of to its control or to the menus' pointer.
+    void setPadListening(bool on) { padListening_ = on; }
     bool padListening() const { return padListening_; }
-    void padPressedWhileListening(int button) { padPressed_ = button; }
-    // The button pressed since the last call, or -1.
-    int takePadPress() {
-        int b = padPressed_;
-        padPressed_ = -1;
-        return b;
-    }
 
     // Another value after every change of the keys, so screens showing them redo their text only then.
     unsigned revision() const { return revision_; }
@@ -138,7 +130,6 @@ private:
     std::vector<ControlAction> actions_;
     bool listening_ = false;
     bool padListening_ = false;
-    int padPressed_ = -1;
     unsigned revision_ = 0;
 };
 

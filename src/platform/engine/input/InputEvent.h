@@ -20,6 +20,7 @@ struct InputEvent {
         MouseButtonUp,
         VirtualButtonDown,  // name: a touch-control button
         VirtualButtonUp,
+        PadButtonDown,      // code: a gamepad button (PadButton) pressed while a screen waits for one
     };
     Kind kind = Kind::PointerDown;
     int code = 0;

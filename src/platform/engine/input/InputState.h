@@ -35,6 +35,7 @@ struct InputState {
     bool applying = false;  // inside the input step
     std::map<int, ButtonState> keys;
     std::map<int, ButtonState> mouseButtons;
+    std::map<int, ButtonState> padButtons;  // only presses: see Input::getPadButtonDown
     std::map<std::string, ButtonState, std::less<>> virtualButtons;
     std::vector<PointerState> pointers;
     Vec2 lastPosition;

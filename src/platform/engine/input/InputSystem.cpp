@@ -140,6 +140,7 @@ void InputSystem::apply(const InputEvent& e) {
         case InputEvent::Kind::MouseButtonUp: applyButton(s.mouseButtons, e.code, false); break;
         case InputEvent::Kind::VirtualButtonDown: VirtualButtons::apply(e.name, true); break;
         case InputEvent::Kind::VirtualButtonUp: VirtualButtons::apply(e.name, false); break;
+        case InputEvent::Kind::PadButtonDown: inputState().padButtons[e.code].downFrame = inputFrame(); break;
         case InputEvent::Kind::PointerDown: pointerDown(e); break;
         case InputEvent::Kind::PointerMove: pointerMove(e); break;
         case InputEvent::Kind::PointerUp: pointerUp(e); break;

@@ -27,6 +27,21 @@ void Log::write(LogLevel level, std::string_view line, LogOrigin origin) {
     for (auto& s : sinks()) s->writeFrom(origin, level, line);
 }
 
+std::string Log::oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void Log::addSink(std::shared_ptr<LogSink> sink) {
     std::lock_guard lock(sinkMutex());
     sinks().push_back(std::move(sink));

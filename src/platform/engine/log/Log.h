@@ -32,6 +32,10 @@ public:
     static void write(LogLevel level, std::string_view line);
     static void write(LogLevel level, std::string_view line, LogOrigin origin);
 
+    // Text from outside (a message's data, a key) as part of one line: control characters (a line feed would
+    // start a forged line) shown as \xHH.
+    static std::string oneLine(std::string_view text);
+
     static void addSink(std::shared_ptr<LogSink> sink);
     static void removeSink(const std::shared_ptr<LogSink>& sink);
     static void clearSinks();

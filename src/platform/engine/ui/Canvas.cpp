@@ -10,6 +10,13 @@ namespace engine {
 
 TF_COMPONENT(Canvas, [](auto& c) { c.method("effectiveScaleFactor", &Canvas::effectiveScaleFactor); });
 
+namespace {
+float g_uiScale = 1;
+}  // namespace
+
+float Canvas::uiScale() { return g_uiScale; }
+void Canvas::setUiScale(float scale) { g_uiScale = std::isfinite(scale) ? std::fmin(std::fmax(scale, 1.0f), 2.0f) : 1.0f; }
+
 float Canvas::effectiveScaleFactor() const {
     float k = scaleFactor;
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
@@ -19,6 +26,7 @@ float Canvas::effectiveScaleFactor() const {
         float m = std::fmin(std::fmax(matchWidthOrHeight, 0.0f), 1.0f);
         k = std::exp2(w + (h - w) * m);
     }
+    k *= g_uiScale;
     return k > 1e-6f && std::isfinite(k) ? k : 1.0f;
 }
 

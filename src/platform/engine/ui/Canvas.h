@@ -21,8 +21,12 @@ public:
     Vec2 referenceResolution{800, 600};
     float matchWidthOrHeight = 0;
 
-    // Screen pixels per canvas unit (never 0).
+    // Screen pixels per canvas unit (never 0), the player's interface size included.
     float effectiveScaleFactor() const;
+    // The player's interface size (1 to 2, for high-DPI screens), times every canvas's own scaling. The desktop
+    // window sets it from the stored setting; 1 elsewhere.
+    static float uiScale();
+    static void setUiScale(float scale);
     // The canvas's size in canvas units (root canvases: the screen's size divided by the scale factor).
     Vec2 size() const;
     // No canvas on any ancestor.

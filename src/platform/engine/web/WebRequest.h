@@ -1,5 +1,6 @@
 #pragma once
-// Web requests: HTTP(S) GET and file addresses, on libcurl's non-blocking interface.
+// Web requests: HTTP(S) GET and file addresses, on libcurl's non-blocking interface on the desktop and on the
+// browser's fetch in the web build; both follow one AddressPolicy.
 //
 //     auto request = engine::WebRequest::get("https://example.org/doc.xml");
 //     co_await engine::waitFor(request);          // in a routine; the frame loop advances transfers
@@ -12,8 +13,7 @@
 //
 // Addresses may come from downloaded documents, so only http, https and file addresses are requested (any other
 // scheme fails at once with an error naming it), and a file address reads only a file inside the content folder
-// (WebRequests::setFileRoot): its path is resolved first (percent escapes, "..", symbolic links) and must lie
-// below that folder, so no address can read a player's own files.
+// (WebRequests::setFileRoot): see AddressPolicy.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,17 +24,9 @@
 #include <vector>
 
 #include "platform/engine/image/Image.h"
+#include "platform/engine/web/AddressPolicy.h"
 
 namespace engine {
-
-struct WebRequestOptions {
-    // Values that are not positive (or not finite) fall back to the defaults: a limit is always in force.
-    double connectTimeoutSeconds = 10;
-    double totalTimeoutSeconds = 30;
-    std::size_t maxBodyBytes = 16u * 1024u * 1024u;
-    // 0 refuses any redirect; negative falls back to the default.
-    int maxRedirects = 5;
-};
 
 class WebRequests;
 
@@ -77,23 +69,36 @@ public:
 
 private:
     friend class WebRequests;
+    // The transfer's own state, defined by the transport (native/CurlTransfer.cpp, browser/FetchTransfer.cpp).
     struct Transfer;
+    struct TransferDeleter {
+        void operator()(Transfer* transfer) const;
+    };
 
     void start();
-    void finish(int curlResult);
     void fail(std::string error);
-    void release();  // frees the transfer handle
+    void succeed(long responseCode, std::string statusError);
+
+    // What each transport provides.
+    void open(const PlannedAddress& address);  // sets transfer_, or fails
+    void release();                            // frees the transfer
+    float transferProgress() const;
+    // Moves every transfer without waiting; completes (and takes out of the list) the finished ones.
+    static void performTransfers(std::vector<std::shared_ptr<WebRequest>>& inFlight);
+    // Sleeps until a transfer has news or `milliseconds` have gone by.
+    static void waitForTransfers(int milliseconds);
 
     std::string url_;
     WebRequestOptions options_;
-    std::unique_ptr<Transfer> transfer_;
+    std::unique_ptr<Transfer, TransferDeleter> transfer_;
     std::vector<std::uint8_t> bytes_;
     std::string error_;
+    std::string deferredError_;  // set: no transfer, fails at the next advance()
     long responseCode_ = 0;
     bool done_ = false;
 };
 
-// The pump of all requests of the process (one libcurl multi handle, made on first use).
+// The pump of all requests of the process.
 class WebRequests {
 public:
     // Moves every transfer as far as it can go without waiting and completes the finished ones. Requests that

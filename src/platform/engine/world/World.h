@@ -158,6 +158,7 @@ private:
     void enabledChanged(Component& c);
     Scene* sceneForNewRoots(Scene* asked) const;
     void indexObject(GameObject& go, bool add);
+    void unindexDestroying(const std::string& tag);
     void registerComponent(Component& c);
     void updateLiveness(Component& c);
     void activateBatch(std::vector<Component*>& batch);

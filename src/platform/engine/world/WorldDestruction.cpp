@@ -2,6 +2,8 @@
 #include "platform/engine/world/World.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace engine {
 
@@ -54,18 +56,23 @@ void gatherDoomed(const std::vector<GameObject*>& tops, std::vector<GameObject*>
 
 void World::destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& singles) {
     // The subtrees to free; an object inside another doomed subtree is taken once.
+    // Sets, not searches: a scene unload passes every root of the scene at once.
+    const std::unordered_set<GameObject*> asked(roots.begin(), roots.end());
+    std::unordered_set<GameObject*> taken;
     std::vector<GameObject*> tops;
     for (GameObject* r : roots) {
         bool inside = false;
-        for (GameObject* p = r->parent_; p; p = p->parent_)
-            if (std::find(roots.begin(), roots.end(), p) != roots.end()) inside = true;
-        if (!inside && !r->destroying_ && std::find(tops.begin(), tops.end(), r) == tops.end()) tops.push_back(r);
+        for (GameObject* p = r->parent_; p && !inside; p = p->parent_) inside = asked.count(p) > 0;
+        if (!inside && !r->destroying_ && taken.insert(r).second) tops.push_back(r);
     }
     std::vector<GameObject*> objects;
     std::vector<Component*> comps;
     gatherDoomed(tops, objects, comps);
-    for (Component* c : singles)
-        if (!c->destroying_ && std::find(comps.begin(), comps.end(), c) == comps.end()) comps.push_back(c);
+    if (!singles.empty()) {
+        std::unordered_set<Component*> doomed(comps.begin(), comps.end());
+        for (Component* c : singles)
+            if (!c->destroying_ && doomed.insert(c).second) comps.push_back(c);
+    }
 
     // Objects and components that the last callbacks make inside a doomed subtree are freed with it, so they
     // die too, in further rounds; after a few, without callbacks (a component that makes more each time
@@ -90,13 +97,16 @@ void World::destroyObjects(std::vector<GameObject*>& roots, std::vector<Componen
             stopRoutines(*c);
             c->invalidateHandles();
         }
+        std::unordered_set<std::string> tags;
         for (std::size_t i = firstObject; i < objects.size(); ++i) {
             GameObject* g = objects[i];
             if (g->destroying_) continue;
             g->destroying_ = true;
-            if (g->scene_ && g->scene_->running_) indexObject(*g, false);
+            if (g->scene_ && g->scene_->running_) tags.insert(g->tag_);
             g->invalidateHandles();
         }
+        // Out of the tag index in one pass a tag, not one search an object.
+        for (const std::string& tag : tags) unindexDestroying(tag);
         firstObject = objects.size();
         firstComp = comps.size();
         gatherDoomed(tops, objects, comps);
@@ -110,17 +120,27 @@ void World::destroyObjects(std::vector<GameObject*>& roots, std::vector<Componen
         auto& list = g->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
     }
+    // Each parent and scene drops its dying children or roots in one pass (the owners free them there).
+    std::vector<GameObject*> parents;
+    std::vector<Scene*> scenes;
+    std::unordered_set<void*> owners;
     for (GameObject* r : tops) {
         if (r->parent_) {
-            auto& siblings = r->parent_->children_;
-            auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == r; });
-            auto& list = r->parent_->childList_;
-            list.erase(std::remove(list.begin(), list.end(), r), list.end());
-            if (it != siblings.end()) siblings.erase(it);
+            if (owners.insert(r->parent_).second) parents.push_back(r->parent_);
         } else if (r->scene_) {
-            r->scene_->releaseRoot(r);  // the returned owner frees it here
+            if (owners.insert(r->scene_).second) scenes.push_back(r->scene_);
         }
     }
+    for (GameObject* p : parents) {
+        std::erase_if(p->childList_, [](const GameObject* g) { return g->destroying_; });
+        std::erase_if(p->children_, [](const std::unique_ptr<GameObject>& g) { return g->destroying_; });
+    }
+    for (Scene* scene : scenes) scene->freeDestroyedRoots();
+}
+
+void World::unindexDestroying(const std::string& tag) {
+    auto it = tagIndex_.find(tag);
+    if (it != tagIndex_.end()) std::erase_if(it->second, [](const GameObject* g) { return g->destroying_; });
 }
 
 void World::releaseComponentRecords(const std::vector<Component*>& gone) {
@@ -132,11 +152,11 @@ void World::releaseComponentRecords(const std::vector<Component*>& gone) {
     guis_.drop();
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](auto* c) { return c->released_; }),
                       startQueue_.end());
-    for (Component* c : gone) {
-        auto it = typeIndex_.find(c->class_);
-        if (it == typeIndex_.end()) continue;
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    std::unordered_set<const ClassInfo*> classes;
+    for (Component* c : gone) classes.insert(c->class_);
+    for (const ClassInfo* cls : classes) {
+        auto it = typeIndex_.find(cls);
+        if (it != typeIndex_.end()) std::erase_if(it->second, [](const Component* c) { return c->released_; });
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// PBKDF2 (RFC 2898) with HMAC-SHA1, through OpenSSL.
+// PBKDF2 (RFC 2898) with HMAC-SHA1: OpenSSL's on the desktop, the game's own (Sha1.h) in the browser.
 
 #include <cstddef>
 #include <cstdint>

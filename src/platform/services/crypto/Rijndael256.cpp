@@ -2,7 +2,7 @@
 
 #include "platform/services/crypto/RijndaelTables.h"
 
-#include <openssl/crypto.h>
+#include "platform/services/crypto/SecureWipe.h"
 
 namespace services::crypto {
 
@@ -110,8 +110,8 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeySize> key) {
 }
 
 Rijndael256::~Rijndael256() {
-    OPENSSL_cleanse(encryptionKeys_.data(), sizeof(encryptionKeys_));
-    OPENSSL_cleanse(decryptionKeys_.data(), sizeof(decryptionKeys_));
+    services::crypto::SecureWipe::wipe(encryptionKeys_.data(), sizeof(encryptionKeys_));
+    services::crypto::SecureWipe::wipe(decryptionKeys_.data(), sizeof(decryptionKeys_));
 }
 
 void Rijndael256::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const {

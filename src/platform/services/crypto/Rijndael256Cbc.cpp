@@ -2,7 +2,7 @@
 
 #include "platform/services/crypto/Pkcs7.h"
 
-#include <openssl/crypto.h>
+#include "platform/services/crypto/SecureWipe.h"
 
 #include <array>
 #include <cstring>
@@ -53,7 +53,7 @@ bool Rijndael256Cbc::decryptBlocks(const Rijndael256& cipher, Iv iv, std::span<c
         std::memcpy(out.data() + offset, plain.data(), kBlock);
         chain = saved;
     }
-    OPENSSL_cleanse(plain.data(), plain.size());
+    services::crypto::SecureWipe::wipe(plain.data(), plain.size());
     return true;
 }
 
@@ -75,7 +75,7 @@ std::optional<std::vector<std::uint8_t>> Rijndael256Cbc::decryptPadded(Key key, 
     decryptBlocks(cipher, iv, cipherText, plain);
     const std::optional<std::size_t> length = Pkcs7::unpaddedLength(plain, kBlock);
     if (!length) {
-        OPENSSL_cleanse(plain.data(), plain.size());
+        services::crypto::SecureWipe::wipe(plain.data(), plain.size());
         return std::nullopt;
     }
     plain.resize(*length);

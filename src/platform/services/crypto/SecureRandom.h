@@ -1,5 +1,5 @@
 #pragma once
-// Cryptographically secure random bytes from OpenSSL's generator (seeded by the operating system). Not the
+// Cryptographically secure random bytes: OpenSSL's generator on the desktop, the browser's in the web build. Not the
 // game's seedable generator: this one is for salts, vectors and keys and can never be replayed.
 
 #include <cstddef>

@@ -29,6 +29,12 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 // taken once its size and time have not changed for this long.
 constexpr auto kSettle = std::chrono::seconds(1);
 constexpr int kLinksPerMinute = 3;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
 constexpr const char* kSender = "twinform-push";
 
 struct State {
@@ -41,6 +47,8 @@ struct State {
     int nextId = 1;
     bool stopping = false;
     std::thread watcher;
+    bool polled = !kHasThreads;
+    std::chrono::steady_clock::time_point lastPoll{};
     std::filesystem::path inbox;
     std::string token;
 
@@ -112,7 +120,7 @@ public:
             if (sec) continue;
             if (!std::filesystem::is_regular_file(status)) {
                 if (reportedSpecial_.insert(name).second)
-                    engine::Log::error("Push inbox: " + name + " is not a regular file (a link, FIFO or folder); left as it is");
+                    engine::Log::error("Push inbox: " + engine::Log::oneLine(name) + " is not a regular file (a link, FIFO or folder); left as it is");
                 continue;
             }
             if (closed_.count(name)) {
@@ -153,14 +161,27 @@ private:
     void watch(const std::filesystem::path& inbox) {
         closeWatch();
         folder_ = inbox;
+#ifdef __EMSCRIPTEN__
+        // The page's file system tells nobody of changes: every file waits until it has settled.
+        fd_ = -1;
+#else
         fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+#endif
         if (fd_ >= 0 &&
-            ::inotify_add_watch(fd_, inbox.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO |
-                                                        IN_MOVED_FROM | IN_DELETE) < 0) {
+            addWatch(inbox) < 0) {
             ::close(fd_);
             fd_ = -1;  // the inbox may not exist yet; settling still works, and the next folder change retries
             folder_.clear();
         }
+    }
+    int addWatch(const std::filesystem::path& inbox) {
+#ifdef __EMSCRIPTEN__
+        (void)inbox;
+        return -1;
+#else
+        return ::inotify_add_watch(fd_, inbox.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO |
+                                                           IN_MOVED_FROM | IN_DELETE);
+#endif
     }
     void closeWatch() {
         if (fd_ >= 0) ::close(fd_);
@@ -259,7 +280,7 @@ void deliverMessage(State& s, const std::filesystem::path& file) {
     if (!ok) {
         moveAside(file);
         ++s.rejected;
-        engine::Log::error("Push message " + file.filename().string() + " not read: " + error + " (kept in " +
+        engine::Log::error("Push message " + engine::Log::oneLine(file.filename().string()) + " not read: " + error + " (kept in " +
                            PushService::kRejectedFolderName + "/)");
         return;
     }
@@ -283,31 +304,37 @@ void deliverMessage(State& s, const std::filesystem::path& file) {
     ++s.handled;
 }
 
+// One round of the watcher: the token to new subscribers, then the inbox. False once the service stops.
+bool watchRound(State& s, InboxWatch& inboxWatch) {
+    std::filesystem::path inbox;
+    {
+        std::unique_lock lock(s.mutex);
+        if (s.stopping) return false;
+        inbox = inboxOf(s);
+    }
+    deliverToken(s);
+    bool listening;
+    {
+        std::lock_guard lock(s.mutex);
+        listening = !s.messageHandlers.empty();
+    }
+    if (listening)
+        for (const auto& file : inboxWatch.readyFiles(inbox)) {
+            {
+                std::lock_guard lock(s.mutex);
+                if (s.stopping) return false;
+            }
+            deliverMessage(s, file);
+            inboxWatch.taken(file);
+        }
+    return true;
+}
+
 void watch() {
     State& s = state();
     InboxWatch inboxWatch;
     while (true) {
-        std::filesystem::path inbox;
-        {
-            std::unique_lock lock(s.mutex);
-            if (s.stopping) return;
-            inbox = inboxOf(s);
-        }
-        deliverToken(s);
-        bool listening;
-        {
-            std::lock_guard lock(s.mutex);
-            listening = !s.messageHandlers.empty();
-        }
-        if (listening)
-            for (const auto& file : inboxWatch.readyFiles(inbox)) {
-                {
-                    std::lock_guard lock(s.mutex);
-                    if (s.stopping) return;
-                }
-                deliverMessage(s, file);
-                inboxWatch.taken(file);
-            }
+        if (!watchRound(s, inboxWatch)) return;
         std::unique_lock lock(s.mutex);
         s.wake.wait_for(lock, kPollInterval, [&] { return s.stopping || !s.tokenPending.empty(); });
     }
@@ -315,6 +342,10 @@ void watch() {
 
 // Called with s.mutex held.
 void startWatcherLocked(State& s) {
+    if (s.polled) {
+        s.stopping = false;
+        return;
+    }
     if (s.watcher.joinable()) return;
     s.stopping = false;
     s.watcher = std::thread(watch);
@@ -334,6 +365,18 @@ void stopWatcherIfIdle(State& s) {
     t.join();
 }
 
+PushDependencyResult checkInbox(const std::filesystem::path& inbox) {
+    PushDependencyResult r;
+    std::error_code ec;
+    std::filesystem::create_directories(inbox, ec);
+    if (!ec && std::filesystem::is_directory(inbox, ec)) {
+        r.status = PushDependencyStatus::Available;
+    } else {
+        r.detail = "inbox folder " + inbox.string() + " unavailable: " + (ec ? ec.message() : std::string("not a folder"));
+    }
+    return r;
+}
+
 }  // namespace
 
 const char* describe(PushDependencyStatus status) {
@@ -344,21 +387,42 @@ const char* describe(PushDependencyStatus status) {
     return "UnavailableOther";
 }
 
+bool PushService::polled() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.polled;
+}
+
+void PushService::setPolled(bool polled) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.watcher.joinable()) return;  // someone is subscribed: the watcher stays
+    s.polled = polled || !kHasThreads;
+}
+
+void PushService::poll() {
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.polled || (s.tokenHandlers.empty() && s.messageHandlers.empty())) return;
+        const auto now = std::chrono::steady_clock::now();
+        // New subscribers get the token at once, as the watcher's wake-up gives it; the inbox waits its turn.
+        if (s.tokenPending.empty() && now - s.lastPoll < kPollInterval) return;
+        s.lastPoll = now;
+    }
+    // The polled service's own watch, kept from one poll to the next.
+    static InboxWatch* inboxWatch = new InboxWatch();
+    watchRound(s, *inboxWatch);
+}
+
 std::shared_future<PushDependencyResult> PushService::checkAndFixDependenciesAsync() {
     const std::filesystem::path inbox = inboxFolder();
-    return std::async(std::launch::async, [inbox] {
-               PushDependencyResult r;
-               std::error_code ec;
-               std::filesystem::create_directories(inbox, ec);
-               if (!ec && std::filesystem::is_directory(inbox, ec)) {
-                   r.status = PushDependencyStatus::Available;
-               } else {
-                   r.detail = "inbox folder " + inbox.string() + " unavailable: " +
-                              (ec ? ec.message() : std::string("not a folder"));
-               }
-               return r;
-           })
-        .share();
+    if (polled()) {
+        std::promise<PushDependencyResult> result;
+        result.set_value(checkInbox(inbox));
+        return result.get_future().share();
+    }
+    return std::async(std::launch::async, [inbox] { return checkInbox(inbox); }).share();
 }
 
 int PushService::addTokenReceived(TokenHandler handler) {
@@ -470,7 +534,7 @@ bool PushService::parseMessage(const std::string& text, PushMessage& out, std::s
         }
         for (auto it = data->begin(); it != data->end(); ++it) {
             if (!it.value().is_string()) {
-                error = "data value \"" + it.key() + "\" is not a text";
+                error = "data value \"" + engine::Log::oneLine(it.key()) + "\" is not a text";
                 return false;
             }
             out.data.emplace_back(it.key(), it.value().get<std::string>());

@@ -12,6 +12,10 @@
 // once and left alone. Senders should write elsewhere and then move the file in.
 // Token handlers receive this process's registration token once, on the same thread. Handlers must not
 // touch game state; links they want opened go through queueLink, which the main thread drains.
+//
+// Where there are no threads (the browser build: threads would need a cross-origin isolated page, which would
+// also shut out other hosts' icons) the service is polled instead: the frame loop calls poll(), which does
+// what one round of the watcher does, on the main thread, at the watcher's pace.
 
 #include <atomic>
 #include <cstddef>
@@ -48,7 +52,16 @@ public:
     static constexpr const char* kRejectedFolderName = "rejected";
     static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
 
-    // Checks that the inbox folder exists or can be made; the result arrives on another thread.
+    // Whether this build has a watcher thread; without one the frame loop must call poll().
+    static bool polled();
+    // Tests: the polled way on a build with threads (set while nobody is subscribed).
+    static void setPolled(bool polled);
+    // Polled: delivers the token to new subscribers and the inbox's messages, at most once per watcher
+    // interval (50 ms of real time). With a watcher thread it does nothing.
+    static void poll();
+
+    // Checks that the inbox folder exists or can be made; the result arrives on another thread (polled: it
+    // is ready at once).
     static std::shared_future<PushDependencyResult> checkAndFixDependenciesAsync();
 
     // Subscriptions; each returns an id for the matching remove. Removing waits for a handler that is running

@@ -252,3 +252,20 @@ TEST(SceneRenderer, ALampWarmsWhatItsRangeReachesAndAnUnlitMaterialKeepsItsOwnCo
         EXPECT_NEAR(c.b, red->color.b * 255, 1.5);
     }
 }
+
+TEST(SceneRenderer, TheProgramsAScenesModelsNeedAreBuiltBeforeItsFirstFrameNotWhenAModelFirstNeedsOne) {
+    DesktopRig rig("Lit3D");
+    ASSERT_TRUE(rig.opened);
+    rig.frames();
+    const int built = rig.backend->sceneRenderer().programsBuilt();
+    // The red cube walks into the lamp's light, then beyond where the fog starts: new kinds of draw for it.
+    RenderSettings::setFog(true);
+    RenderSettings::setFogDistances(20, 60);
+    engine::GameObject* cube = rig.object("/RedCube");
+    for (Vec3 at : {Vec3{-4, 1, 1.5f}, Vec3{0, 1, 40}, Vec3{-3, 1, 45}}) {
+        cube->transform().setPosition(at);
+        rig.frames();
+    }
+    EXPECT_EQ(rig.backend->sceneRenderer().programsBuilt(), built);
+    RenderSettings::reset();
+}

@@ -178,3 +178,22 @@ TEST(FileSink, UnopenableFileDropsLinesWithoutFailing) {
 }
 
 }  // namespace
+
+// The push service logs from its own thread while the driver reads the capture on the main thread: every read
+// is a copy taken under the sink's lock (the thread sanitizer run checks there is no race).
+TEST(Log, TheCaptureIsReadWhileAnotherThreadWrites) {
+    engine::ScopedLogCapture log;
+    constexpr int kLines = 20000;
+    std::thread writer([] {
+        for (int i = 0; i < kLines; ++i) engine::Log::normal("line " + std::to_string(i));
+    });
+    std::size_t seen = 0;
+    while (seen < static_cast<std::size_t>(kLines)) {
+        const auto fresh = log.sink().linesFrom(seen);
+        for (const auto& line : fresh) ASSERT_EQ(line.text, "line " + std::to_string(seen++));
+        EXPECT_GE(log.sink().size(), seen);
+    }
+    writer.join();
+    EXPECT_EQ(log.sink().lines().size(), static_cast<std::size_t>(kLines));
+    EXPECT_EQ(log.texts().back(), "line " + std::to_string(kLines - 1));
+}

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <random>
 #include <vector>
 
 using engine::Random;
@@ -64,9 +65,9 @@ TEST(Random, IntegerDrawsAreEvenlySpread) {
 }
 
 TEST(Random, FloatRangeReachesBothEnds) {
-    // Each end comes up once in 2^24 + 1 draws on average; under this seed both do within 1.4 million draws
+    // Each end comes up once in 2^24 + 1 draws on average; under this seed both do within 1.4 million draws (980,174)
     // (if the generator changes, pick a new seed for which they do).
-    Random::seed(220);
+    Random::seed(396);
     bool low = false, high = false;
     for (int i = 0; i < 1400000 && !(low && high); ++i) {
         float r = Random::range(-2.5f, 4.0f);
@@ -125,4 +126,30 @@ TEST(Random, SameSeedGivesTheSameSequence) {
     EXPECT_NE(draw(), first);
 }
 
+}  // namespace
+
+namespace {
+// Rolls are the generator's own 64-bit words mapped by the game's code, not by the standard library's
+// distributions (which differ between libstdc++ and libc++): the same seed rolls the same numbers on the
+// desktop and in the browser. std::mt19937_64's words are fixed by the C++ standard.
+TEST(Random, RollsAreTheStandardGeneratorsWordsMappedTheSameEverywhere) {
+    struct Case {
+        std::uint64_t seed;
+        int min, max;
+    };
+    const Case cases[] = {{42, 0, 100}, {7, -5, 5}, {Random::kDefaultSeed, 0, 16}, {123, 10, 11}, {9, 0, 1000003}};
+    for (const Case& c : cases) {
+        Random::seed(c.seed);
+        std::mt19937_64 words(c.seed);
+        for (int i = 0; i < 50; ++i) {
+            // With these small ranges a word is redrawn about once in 2^40 draws: never, here.
+            const std::uint64_t span = static_cast<std::uint64_t>(c.max - c.min);
+            EXPECT_EQ(Random::range(c.min, c.max), c.min + static_cast<int>(words() % span)) << c.seed << " " << i;
+        }
+    }
+    // The word the standard names for the 10000th draw of a default-seeded std::mt19937_64 holds here too.
+    std::mt19937_64 standard;
+    standard.discard(9999);
+    EXPECT_EQ(standard(), 9981545732273789042ULL);
+}
 }  // namespace

@@ -1,6 +1,9 @@
 // Reading push message files: the fields a message may carry, in their order, and what makes a file unusable.
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -86,4 +89,64 @@ TEST(PushDependencies, TheCheckMakesTheInboxAndReportsAFolderThatCannotBe) {
     fs::remove_all(dir);
 }
 
+}  // namespace
+
+namespace {
+// Without a watcher thread (the browser build) the frame loop polls: nothing arrives between polls, the token
+// comes with the first poll, messages with the next round, and on the calling thread.
+TEST(PushPolled, MessagesArriveOnlyWhenPolledAndOnTheCallersThread) {
+    const fs::path dir = fs::temp_directory_path() / ("twinform-push-polled-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    PushService::setInboxFolder(dir);
+    PushService::setPolled(true);
+    ASSERT_TRUE(PushService::polled());
+    auto check = PushService::checkAndFixDependenciesAsync();
+    ASSERT_EQ(check.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(check.get().status, services::PushDependencyStatus::Available);
+
+    const auto caller = std::this_thread::get_id();
+    std::vector<std::string> tokens, senders;
+    bool otherThread = false;
+    const int t = PushService::addTokenReceived([&](const std::string&, const std::string& token) {
+        tokens.push_back(token);
+        otherThread |= std::this_thread::get_id() != caller;
+    });
+    const int m = PushService::addMessageReceived([&](const std::string& from, const PushMessage&) {
+        senders.push_back(from);
+        otherThread |= std::this_thread::get_id() != caller;
+    });
+    // Messages are written elsewhere and moved in, as the inbox asks of its writers.
+    auto moveIn = [&](const char* name, const char* text) {
+        std::ofstream(dir.parent_path() / (dir.filename().string() + "-" + name)) << text;
+        fs::rename(dir.parent_path() / (dir.filename().string() + "-" + name), dir / name);
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(tokens.empty());  // no thread delivered anything by itself
+    PushService::poll();
+    EXPECT_EQ(tokens.size(), 1u);  // the token with the first poll, which starts watching the inbox
+    EXPECT_TRUE(senders.empty());
+
+    moveIn("1.json", R"({"from": "first"})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(senders.empty());
+    EXPECT_TRUE(fs::exists(dir / "1.json"));
+    PushService::poll();
+    EXPECT_EQ(senders, std::vector<std::string>{"first"});
+    EXPECT_FALSE(fs::exists(dir / "1.json"));
+    moveIn("2.json", R"({"from": "second"})");
+    PushService::poll();  // within the watcher's interval: the inbox waits
+    EXPECT_EQ(senders.size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    PushService::poll();
+    EXPECT_EQ(senders, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(tokens.size(), 1u);
+    EXPECT_FALSE(otherThread);
+
+    PushService::removeMessageReceived(m);
+    PushService::removeTokenReceived(t);
+    PushService::setPolled(false);
+    PushService::setInboxFolder({});
+    fs::remove_all(dir);
+}
 }  // namespace

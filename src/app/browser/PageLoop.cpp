@@ -1,0 +1,133 @@
+#include "app/browser/PageLoop.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/browser/PageStorage.h"
+#include "app/RenderBenchScene.h"
+#include "app/replay/WorldHash.h"
+#include "platform/backends/desktop/GlHeaders.h"
+#include "platform/engine/input/InputSystem.h"
+#include "game/missions/MissionHandler.h"
+#include "platform/engine/prefs/Prefs.h"
+#include "platform/engine/world/World.h"
+#include "platform/backends/desktop/DesktopBackend.h"
+#include "platform/engine/log/Log.h"
+
+namespace app::browser {
+
+namespace {
+
+// The page's benchmark (page.js sets Module.twinformBench to a frame count): level 10 as BM_RenderFrame sets it
+// up (briefing closed, the zombies gathered in view, two seconds of play), then each frame timed (world step and
+// drawing) with the GPU's work finished inside the timing.
+struct Bench {
+    int frames = 0;  // 0: no benchmark
+    int frame = 0;
+    std::vector<double> ms;
+    std::string result;
+};
+
+struct Page {
+    GameApp* game = nullptr;
+    std::unique_ptr<engine::DesktopBackend> backend;
+    Bench bench;
+};
+
+// Lives as long as the page: the frames reach it from the browser's callbacks.
+Page& page() {
+    static Page* p = new Page();
+    return *p;
+}
+
+void benchStep(Page& p) {
+    Bench& b = p.bench;
+    engine::World& world = p.game->world();
+    ++b.frame;
+    if (b.frame == 2) {
+        if (engine::Scene* scene = world.activeScene())
+            if (engine::GameObject* close = scene->findPath("/Canvas/MissionPanel/Box/CloseButton"))
+                engine::InputSystem::tap(*close);
+    } else if (b.frame == 3) {
+        RenderBenchScene::gatherInView(world);
+    }
+}
+
+void frame(void*) {
+    Page& p = page();
+    Bench& b = p.bench;
+    const bool timing = b.frames > 0 && b.frame > 123 && static_cast<int>(b.ms.size()) < b.frames;
+    const double start = emscripten_get_now();
+    const bool going = p.game->frame();
+    if (timing) {
+        // WebGL's finish does not wait for the GPU process; reading a pixel back does.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        b.ms.push_back(emscripten_get_now() - start);
+        if (static_cast<int>(b.ms.size()) == b.frames) {
+            std::vector<double> sorted = b.ms;
+            std::sort(sorted.begin(), sorted.end());
+            double sum = 0;
+            for (double v : sorted) sum += v;
+            char text[200];
+            std::snprintf(text, sizeof text, "{\"frames\":%d,\"median_ms\":%.3f,\"p95_ms\":%.3f,\"mean_ms\":%.3f,\"max_ms\":%.3f}",
+                          b.frames, sorted[sorted.size() / 2], sorted[(sorted.size() * 95) / 100], sum / sorted.size(),
+                          sorted.back());
+            b.result = text;
+        }
+    }
+    if (b.frames > 0) benchStep(p);
+    if (going) return;
+    const int rc = p.game->end();
+    emscripten_cancel_main_loop();
+    PageStorage::syncNow();
+    engine::Log::normal("The game ended (" + std::to_string(rc) + ")");
+    // The page shows that the game is over; a tab has no process to end.
+    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, rc);
+}
+
+}  // namespace
+
+// What the page's own tests read of the game (as the driver's queries do), and a stored number they set: the scene, a stored number, the
+// zombies killed in this level, the frames run and the world hash.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* twinform_scene() {
+    static std::string name;
+    const engine::Scene* scene = page().game ? page().game->world().activeScene() : nullptr;
+    name = scene ? scene->name() : std::string();
+    return name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int twinform_pref_int(const char* key) { return engine::Prefs::getInt(key, -1); }
+EMSCRIPTEN_KEEPALIVE void twinform_set_pref_int(const char* key, int value) { engine::Prefs::setInt(key, value); }
+EMSCRIPTEN_KEEPALIVE int twinform_kills() { return MissionHandler::robotCount; }
+EMSCRIPTEN_KEEPALIVE double twinform_frames() {
+    return page().game ? static_cast<double>(page().game->framesRun()) : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE const char* twinform_bench_result() { return page().bench.result.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* twinform_world_hash() {
+    static std::string hash;
+    hash = page().game ? replay::WorldHash::hex(replay::WorldHash::of(page().game->world())) : std::string();
+    return hash.c_str();
+}
+}
+
+int startInPage(GameApp& game, const Options& options) {
+    Page& p = page();
+    p.game = &game;
+    p.backend = std::make_unique<engine::DesktopBackend>(options.desktop, game.contentDir(), options.frames);
+    p.bench.frames = EM_ASM_INT({ return Module.twinformBench | 0; });
+    if (p.bench.frames > 0) engine::Prefs::setInt("CurrentLevel", RenderBenchScene::kBusiestLevel);
+    const int rc = game.begin(*p.backend);
+    if (rc != GameApp::kRunning) return rc;
+    EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
+    // 0: at the browser's own pace (requestAnimationFrame). Not simulating an endless loop: main() returns and
+    // the runtime stays, so nothing here may live on main()'s stack.
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
+    return GameApp::kRunning;
+}
+
+}  // namespace app::browser

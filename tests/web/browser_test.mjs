@@ -1,0 +1,179 @@
+// The browser build in Debian's chromium (headless, SwiftShader), driven by puppeteer-core: a fresh player goes
+// from the consent screen through the start-up screen, the main menu and level selection into level 1 with the
+// mouse; a reload keeps what was stored; then on a touch screen one finger holds the stick while another taps
+// fire until a zombie falls. Each step is checked through the game's own state (scene, stored values, kills)
+// and by the colours of a screenshot, as the desktop's pixel tests do.
+//
+//     node tests/web/browser_test.mjs http://127.0.0.1:8470/play/ OUTDIR
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+import puppeteer from 'puppeteer-core';
+import { decodePng, countColour } from './png.mjs';
+
+const base = process.argv[2] || 'http://127.0.0.1:8470/play/';
+const out = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'twinform-browser-'));
+fs.mkdirSync(out, { recursive: true });
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const W = 1280, H = 720;
+let failures = 0;
+
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures++;
+}
+
+async function launch(profile) {
+  return puppeteer.launch({
+    executablePath: chromium, headless: true, userDataDir: profile,
+    args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+           '--disable-dev-shm-usage', `--window-size=${W},${H}`, '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function probes(page) {
+  const started = () => page.evaluate(() => !!(window.twinformPage && twinformPage.started));
+  return {
+    scene: async () => (await started()) ? page.evaluate(() => UTF8ToString(Module._twinform_scene())) : '',
+    pref: (key) => page.evaluate((k) => Module.ccall('twinform_pref_int', 'number', ['string'], [k]), key),
+    kills: () => page.evaluate(() => Module._twinform_kills()),
+    frames: () => page.evaluate(() => Module._twinform_frames()),
+  };
+}
+
+async function waitFor(what, test, ms) {
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    if (await test()) {
+      check(true, what);
+      return true;
+    }
+    await sleep(100);
+  }
+  check(false, what);
+  throw new Error('gave up waiting: ' + what);
+}
+
+async function shot(page, name) {
+  const file = path.join(out, name + '.png');
+  await page.screenshot({ path: file });
+  return decodePng(fs.readFileSync(file));
+}
+
+async function open(browser, query = '') {
+  const page = await browser.newPage();
+  await page.setViewport({ width: W, height: H });
+  page.on('pageerror', (e) => check(false, 'no script error: ' + e.message));
+  await page.goto(base + query, { waitUntil: 'load' });
+  return page;
+}
+
+const AMBER = [255, 176, 0];   // the play and accept buttons, the chosen level
+const BLUE = [42, 138, 214];   // the consent screen's OK button
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'twinform-profile-'));
+let browser = await launch(profile);
+try {
+  // ---- A fresh player, by mouse ----
+  let page = await open(browser);
+  let p = probes(page);
+  await waitFor('the consent screen comes first', async () => (await p.scene()) === 'Consent', 60000);
+  await sleep(1500);
+  let img = await shot(page, '1-consent');
+  check(countColour(img, BLUE, 24, { x: 900, y: 450, width: 220, height: 68 }) > 10000, 'consent: the OK button is drawn');
+  await page.mouse.click(1010, 483);
+  await waitFor('OK leads to the start-up screen', async () => (await p.scene()) === 'Loading', 10000);
+  check((await p.pref('ConsentAd')) === 1, 'consent: the choice is stored');
+  await sleep(800);
+  img = await shot(page, '2-loading');
+  check(countColour(img, AMBER, 16, { x: 520, y: 421, width: 240, height: 68 }) > 10000, 'start-up: the privacy notice shows Accept');
+  await page.mouse.click(640, 455);
+  await waitFor('the main menu after the bar', async () => (await p.scene()) === 'MainMenu', 20000);
+  check((await p.pref('PrivacyPolicy')) === 1, 'start-up: the privacy policy is accepted and stored');
+  await sleep(500);
+  img = await shot(page, '3-main-menu');
+  check(countColour(img, AMBER, 16, { x: 470, y: 295, width: 340, height: 90 }) > 20000, 'main menu: the Play button is drawn');
+  await page.mouse.click(640, 340);
+  await waitFor('Play leads to level selection', async () => (await p.scene()) === 'LevelSelection', 10000);
+  await sleep(800);
+  await page.mouse.click(410, 370);
+  await sleep(800);
+  img = await shot(page, '4-levels');
+  check(countColour(img, AMBER, 16, { x: 180, y: 186, width: 160, height: 160 }) > 12000, 'level selection: level 1 is open and newest');
+  check(countColour(img, AMBER, 16, { x: 375, y: 190, width: 150, height: 150 }) < 500, 'level selection: level 2 is locked');
+  await page.mouse.click(260, 265);
+  await waitFor('level 1 loads behind the bar', async () => (await p.scene()) === 'GamePlay', 20000);
+  check((await p.pref('CurrentLevel')) === 1, 'level 1 is the stored choice');
+  await sleep(1000);
+  img = await shot(page, '5-level1-briefing');
+  const dark = countColour(img, [12, 16, 22], 30);
+  check(dark < W * H * 0.9, 'level 1: the scene is drawn, not a blank page');
+  const framesBefore = await p.frames();
+  await sleep(1000);
+  const perSecond = (await p.frames()) - framesBefore;
+  console.log(`     frames in a second on level 1's briefing: ${perSecond}`);
+  check(perSecond >= 20, 'the page keeps drawing frames');
+
+  // ---- A reload keeps what was stored ----
+  await page.reload({ waitUntil: 'load' });
+  p = probes(page);
+  await waitFor('the game starts again after a reload', async () => (await p.scene()) !== '', 60000);
+  check((await p.pref('ConsentAd')) === 1 && (await p.pref('PrivacyPolicy')) === 1 && (await p.pref('LevelLock')) >= 1,
+        'after a reload: consent, privacy and progress are still stored');
+  await waitFor('after a reload: the consent screen is skipped', async () => ['Loading', 'MainMenu'].includes(await p.scene()), 15000);
+  // A smaller window on a screen of twice the pixel density: the drawing buffer follows both.
+  await page.setViewport({ width: 960, height: 540, deviceScaleFactor: 2 });
+  await waitFor('resize and high-DPI: the canvas is 1920x1080 device pixels',
+                () => page.evaluate(() => canvas.width === 1920 && canvas.height === 1080), 5000);
+  await page.close();
+
+  // ---- A touch screen: the stick held while fire is tapped ----
+  page = await browser.newPage();
+  await page.emulate({ viewport: { width: W, height: H, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: 1 },
+                       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  page.on('pageerror', (e) => check(false, 'no script error: ' + e.message));
+  // Level 9: its zombies come into the line of a robot walking ahead.
+  await page.goto(base + '?scene=MainMenu', { waitUntil: 'load' });
+  p = probes(page);
+  await waitFor('touch: the main menu', async () => (await p.scene()) === 'MainMenu', 60000);
+  await page.evaluate(() => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', 9]));
+  await page.goto(base + '?scene=GamePlay&seed=1', { waitUntil: 'load' });
+  p = probes(page);
+  check(await page.evaluate(() => twinformPage.touch), 'touch: the page plays by the phone rules');
+  await waitFor('touch: the mission loads', async () => (await p.scene()) === 'GamePlay', 60000);
+  await sleep(1500);
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  // Close the briefing with a tap.
+  await touch('touchStart', [{ x: 640, y: 510, id: 1 }]);
+  await touch('touchEnd', []);
+  await sleep(1000);
+  img = await shot(page, '6-touch-play');
+  const stick = { x: 160, y: H - 160 }, fire = { x: W - 140, y: H - 140 };
+  // Finger 1 pushes the stick half way up and stays; finger 2 taps fire twice a second.
+  const held = { x: stick.x, y: stick.y - 50, id: 1 };
+  await touch('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);
+  await touch('touchMove', [held]);
+  let killed = false;
+  for (let round = 0; round < 60 && !killed; round++) {
+    await touch('touchStart', [held, { x: fire.x, y: fire.y, id: 2 }]);
+    await sleep(160);
+    await touch('touchEnd', [held]);
+    await sleep(340);
+    killed = (await p.kills()) > 0;
+  }
+  await touch('touchEnd', []);
+  img = await shot(page, '7-touch-kill');
+  check(killed, 'touch: holding the stick and tapping fire kills a zombie');
+  await page.close();
+} catch (e) {
+  console.log('FAIL ' + e.message);
+  failures++;
+} finally {
+  await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} check(s) failed; screenshots in ${out}` : `all checks held; screenshots in ${out}`);
+process.exit(failures ? 1 : 0);
