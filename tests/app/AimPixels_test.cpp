@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AimPixels : public ::testing::Test {
+class AimPixelsDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
         gametest::resetGameStatics();
@@ -93,7 +93,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AimPixels, TheCrosshairIsDrawnAtTheScreensCentre) {
+TEST_F(AimPixelsDesktop, TheCrosshairIsDrawnAtTheScreensCentre) {
     // Its four bars stand 15 canvas units from the centre on each side, white.
     const float d = 15 * scale;
     for (Vec2 p : {Vec2{centre.x + d, centre.y}, Vec2{centre.x - d, centre.y}, Vec2{centre.x, centre.y + d},
@@ -108,7 +108,7 @@ TEST_F(AimPixels, TheCrosshairIsDrawnAtTheScreensCentre) {
     EXPECT_EQ(white, 0);
 }
 
-TEST_F(AimPixels, AMouseMovedUpRaisesTheCameraAndTheScopesView) {
+TEST_F(AimPixelsDesktop, AMouseMovedUpRaisesTheCameraAndTheScopesView) {
     auto* cam = rig->object("/Robot/RobotCamera")->getComponent<ShoulderCamera>();
     const float pitchBefore = cam->pitch();
     const int skyBefore = skyAboveCentre();
@@ -138,7 +138,7 @@ TEST_F(AimPixels, AMouseMovedUpRaisesTheCameraAndTheScopesView) {
     EXPECT_NEAR(engine::Camera::main()->fieldOfView, 55, 0.1f);
 }
 
-TEST_F(AimPixels, AHitFlashesTheMarkerAtTheCrosshair) {
+TEST_F(AimPixelsDesktop, AHitFlashesTheMarkerAtTheCrosshair) {
     auto* marker = rig->object("/Canvas/RobotControls/Aim")->getComponent<HitMarker>();
     const float d = 9 * scale, dk = 13 * scale;
     ASSERT_FALSE(whiteAt({centre.x + d, centre.y + d}));
@@ -168,7 +168,7 @@ TEST_F(AimPixels, AHitFlashesTheMarkerAtTheCrosshair) {
 
 // The briefing's Start takes a press held for a fifth of a second and a press and release that arrive within
 // one frame, as real mice deliver them.
-TEST(BriefingStart, TakesAHeldPressAndAPressAndReleaseWithinOneFrame) {
+TEST(BriefingStartDesktop, TakesAHeldPressAndAPressAndReleaseWithinOneFrame) {
     for (int heldFrames : {12, 0}) {
         SCOPED_TRACE(heldFrames);
         gametest::resetGameStatics();

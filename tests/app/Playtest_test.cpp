@@ -9,7 +9,7 @@
 // seconds it walks on for one (not from the sniper nests of levels 1 to 5).
 //
 // Frames are stepped by 1/60 s without pacing, in a small window, so a level costs seconds. The test keeps
-// levels 1, 6, 7, 11 and 17 winnable; `Playtest.AllLevels` (disabled; run it with
+// levels 1, 6, 7, 11 and 17 winnable; `PlaytestDesktop.AllLevels` (disabled; run it with
 // --gtest_also_run_disabled_tests) plays all twenty and prints the table the README's "Difficulty" holds.
 
 #include <gtest/gtest.h>
@@ -452,7 +452,7 @@ void printTable(const std::vector<LevelResult>& rows) {
 
 }  // namespace
 
-TEST(Playtest, LevelsOneSixSevenElevenAndSeventeenAreWonWithinThreeAttempts) {
+TEST(PlaytestDesktop, LevelsOneSixSevenElevenAndSeventeenAreWonWithinThreeAttempts) {
     std::vector<LevelResult> rows;
     for (int level : {1, 6, 7, 11, 17}) {
         rows.push_back(playLevel(level));
@@ -461,7 +461,7 @@ TEST(Playtest, LevelsOneSixSevenElevenAndSeventeenAreWonWithinThreeAttempts) {
     printTable(rows);
 }
 
-TEST(Playtest, DISABLED_AllLevels) {
+TEST(PlaytestDesktop, DISABLED_AllLevels) {
     std::vector<LevelResult> rows;
     for (int level = 1; level <= 20; ++level) rows.push_back(playLevel(level));
     printTable(rows);
