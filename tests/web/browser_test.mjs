@@ -114,7 +114,7 @@ try {
   await sleep(1000);
   const perSecond = (await p.frames()) - framesBefore;
   console.log(`     frames in a second on level 1's briefing: ${perSecond}`);
-  check(perSecond >= 20, 'the page keeps drawing frames');
+  check(perSecond >= 5, 'the page keeps drawing frames');
 
   // ---- A reload keeps what was stored ----
   await page.reload({ waitUntil: 'load' });

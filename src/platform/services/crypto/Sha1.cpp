@@ -55,6 +55,7 @@ void Sha1::block(const std::uint8_t* p) {
 }
 
 void Sha1::update(std::span<const std::uint8_t> data) {
+    if (data.empty()) return;  // an empty span may carry a null pointer, which memcpy must not be given
     length_ += data.size();
     std::size_t i = 0;
     if (buffered_) {
