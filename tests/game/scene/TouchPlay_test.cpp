@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "game/GamePlayWorld.h"
+#include "platform/engine/app/Application.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UIRaycaster.h"
 #include "platform/kits/touch/TouchJoystick.h"
 
 using gametest::GamePlayWorld;
@@ -22,6 +24,7 @@ engine::Vec2 centreOf(engine::GameObject* go) {
 }  // namespace
 
 TEST_F(GamePlayWorld, OneFingerHoldsTheStickWhileAnotherFires) {
+    engine::Application::setPlatform(engine::RuntimePlatform::Android);  // the stick is for touch screens
     play(7);
     closeBriefing();
     step(2);
@@ -32,6 +35,12 @@ TEST_F(GamePlayWorld, OneFingerHoldsTheStickWhileAnotherFires) {
     const engine::Vec2 centre = centreOf(stick);
     const engine::Vec2 fire = centreOf(object("/Canvas/RobotControls/FireButton"));
     const engine::Vec3 start = object("/Robot")->transform().position();
+    ASSERT_TRUE(stick->activeInHierarchy());
+    {
+        engine::GameObject* top = engine::ui::UIRaycaster::topmostAt(centre);
+        ASSERT_NE(top, nullptr);
+        EXPECT_TRUE(top == stick || top->transform().parent() == &stick->transform()) << top->name();
+    }
 
     // Finger 1 down on the stick, then pushed up past its rim: forward at full tilt.
     engine::Input::pushPointerDown(1, centre);

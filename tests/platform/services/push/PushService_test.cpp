@@ -116,16 +116,19 @@ TEST(PushPolled, MessagesArriveOnlyWhenPolledAndOnTheCallersThread) {
         senders.push_back(from);
         otherThread |= std::this_thread::get_id() != caller;
     });
-    std::ofstream(dir / "1.json") << R"({"from": "first"})";
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_TRUE(tokens.empty());  // no thread delivered anything by itself
-    EXPECT_TRUE(senders.empty());
-    EXPECT_TRUE(fs::exists(dir / "1.json"));
-
-    PushService::poll();
+    PushService::poll();          // the token, and the inbox watched from now on
     EXPECT_EQ(tokens.size(), 1u);
+
+    std::ofstream(dir / "1.json") << R"({"from": "first"})";
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(senders.empty());  // nothing arrives between polls
+    EXPECT_TRUE(fs::exists(dir / "1.json"));
+    PushService::poll();
     EXPECT_EQ(senders, std::vector<std::string>{"first"});
     EXPECT_FALSE(fs::exists(dir / "1.json"));
+
     std::ofstream(dir / "2.json") << R"({"from": "second"})";
     PushService::poll();  // within the watcher's interval: the inbox waits
     EXPECT_EQ(senders.size(), 1u);
