@@ -62,7 +62,10 @@ build_web() {
   build release twinform twinform-publisher publisher-pack twinform_sounds
   tools/web/third-party.sh "$WEB_CACHE"
   export EM_CACHE="$PWD/$WEB_CACHE/em-cache" EM_FROZEN_CACHE= NODE_PATH=/usr/share/nodejs
-  cmake --preset web >/dev/null
+  # Compiled objects are kept by ccache when there is one: a rebuild then costs the links alone.
+  local launcher=()
+  command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake --preset web "${launcher[@]}" >/dev/null
   cmake --build --preset web -j "$(jobs)"
 }
 

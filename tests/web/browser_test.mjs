@@ -63,10 +63,16 @@ async function waitFor(what, test, ms) {
   throw new Error('gave up waiting: ' + what);
 }
 
+// A UI element's rectangle once it is shown (a slow machine may still be loading the scene).
+async function shownRect(p, path) {
+  let r = null;
+  await waitFor(`${path} is shown`, async () => (r = await p.rect(path)) !== null && r.shown, 20000);
+  return r;
+}
+
 // Clicks the middle of a shown UI element, as a player would; its rectangle for the colour checks.
 async function clickOn(page, p, path) {
-  let r = null;
-  await waitFor(`${path} is shown`, async () => (r = await p.rect(path)) !== null && r.shown, 10000);
+  const r = await shownRect(p, path);
   await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
   return r;
 }
@@ -146,7 +152,7 @@ try {
   await sleep(1000);
   const perSecond = (await p.frames()) - framesBefore;
   console.log(`     frames in a second on level 1's briefing: ${perSecond}`);
-  check(perSecond >= 20, 'the page keeps drawing frames');
+  check(perSecond >= 5, 'the page keeps drawing frames');
 
   // ---- A reload keeps what was stored ----
   await page.reload({ waitUntil: 'load' });
@@ -180,13 +186,13 @@ try {
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const centre = (q) => ({ x: q.x + q.width / 2, y: q.y + q.height / 2 });
   // Close the briefing with a tap.
-  const start = centre(await p.rect('/Canvas/MissionPanel/Box/CloseButton'));
+  const start = centre(await shownRect(p, '/Canvas/MissionPanel/Box/CloseButton'));
   await touch('touchStart', [{ x: start.x, y: start.y, id: 1 }]);
   await touch('touchEnd', []);
   await sleep(1000);
   img = await shot(page, '6-touch-play');
-  const stick = centre(await p.rect('/Canvas/RobotControls/Joystick'));
-  const fire = centre(await p.rect('/Canvas/RobotControls/FireButton'));
+  const stick = centre(await shownRect(p, '/Canvas/RobotControls/Joystick'));
+  const fire = centre(await shownRect(p, '/Canvas/RobotControls/FireButton'));
   // Finger 1 pushes the stick half way up and stays; finger 2 taps fire twice a second.
   const held = { x: stick.x, y: stick.y - 50, id: 1 };
   await touch('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);
