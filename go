@@ -286,8 +286,8 @@ main() {
           echo "Browser build, level 10 at 1280x720, 600 frames (headless chromium, SwiftShader):"
           node "$WEB_CACHE/node/bench.mjs" "http://127.0.0.1:$WEB_PORT/play/" 600
           echo "Desktop program, the same frame (BM_RenderFrame, llvmpipe, 2 threads):"
-          build/release/bin/twinform-bench --benchmark_filter='^BM_RenderFrame$' --benchmark_repetitions=3 \
-            --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'BM_RenderFrame_(median|mean)'
+          build/release/bin/twinform-bench --benchmark_filter='^BM_RenderFrame/' --benchmark_repetitions=3 \
+            --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'BM_RenderFrame.*_(median|mean)'
           ;;
         "")
           start_web_server build/web/server.log

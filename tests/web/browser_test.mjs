@@ -40,6 +40,13 @@ function probes(page) {
     pref: (key) => page.evaluate((k) => Module.ccall('twinform_pref_int', 'number', ['string'], [k]), key),
     kills: () => page.evaluate(() => Module._twinform_kills()),
     frames: () => page.evaluate(() => Module._twinform_frames()),
+    // An element's rectangle on the page and whether it is shown (null: no such element).
+    rect: async (path) => {
+      const text = await page.evaluate((p) => Module.ccall('twinform_rect', 'string', ['string'], [p]), path);
+      if (!text) return null;
+      const [x, y, width, height, shown] = text.split(' ').map(Number);
+      return { x: Math.round(x), y: Math.round(y), width: Math.round(width), height: Math.round(height), shown: shown === 1 };
+    },
   };
 }
 
@@ -54,6 +61,29 @@ async function waitFor(what, test, ms) {
   }
   check(false, what);
   throw new Error('gave up waiting: ' + what);
+}
+
+// A UI element's rectangle once it is shown (a slow machine may still be loading the scene).
+async function shownRect(p, path) {
+  let r = null;
+  await waitFor(`${path} is shown`, async () => (r = await p.rect(path)) !== null && r.shown, 20000);
+  return r;
+}
+
+// Clicks the middle of a shown UI element, as a player would; its rectangle for the colour checks.
+async function clickOn(page, p, path) {
+  const r = await shownRect(p, path);
+  await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
+  return r;
+}
+
+// The publisher's full-screen house ad may stand over a menu for a few seconds: closed as a player does.
+async function closeInterstitial(page, p) {
+  const close = await p.rect('/HouseAdInterstitial/Backdrop/Card/Close');
+  if (close && close.shown) {
+    await page.mouse.click(close.x + close.width / 2, close.y + close.height / 2);
+    await sleep(300);
+  }
 }
 
 async function shot(page, name) {
@@ -82,28 +112,36 @@ try {
   await waitFor('the consent screen comes first', async () => (await p.scene()) === 'Consent', 60000);
   await sleep(1500);
   let img = await shot(page, '1-consent');
-  check(countColour(img, BLUE, 24, { x: 900, y: 450, width: 220, height: 68 }) > 10000, 'consent: the OK button is drawn');
-  await page.mouse.click(1010, 483);
+  let r = await p.rect('/Canvas/ConsentPage1/OkButton');
+  check(r && countColour(img, BLUE, 24, r) > r.width * r.height * 0.5, 'consent: the OK button is drawn');
+  await clickOn(page, p, '/Canvas/ConsentPage1/OkButton');
   await waitFor('OK leads to the start-up screen', async () => (await p.scene()) === 'Loading', 10000);
   check((await p.pref('ConsentAd')) === 1, 'consent: the choice is stored');
   await sleep(800);
   img = await shot(page, '2-loading');
-  check(countColour(img, AMBER, 16, { x: 520, y: 421, width: 240, height: 68 }) > 10000, 'start-up: the privacy notice shows Accept');
-  await page.mouse.click(640, 455);
+  r = await p.rect('/Canvas/Privacy/Box/AcceptButton');
+  check(r && countColour(img, AMBER, 16, r) > r.width * r.height * 0.5, 'start-up: the privacy notice shows Accept');
+  await clickOn(page, p, '/Canvas/Privacy/Box/AcceptButton');
   await waitFor('the main menu after the bar', async () => (await p.scene()) === 'MainMenu', 20000);
   check((await p.pref('PrivacyPolicy')) === 1, 'start-up: the privacy policy is accepted and stored');
   await sleep(500);
+  await closeInterstitial(page, p);
   img = await shot(page, '3-main-menu');
-  check(countColour(img, AMBER, 16, { x: 470, y: 295, width: 340, height: 90 }) > 20000, 'main menu: the Play button is drawn');
-  await page.mouse.click(640, 340);
+  r = await p.rect('/Canvas/MainMenu/PlayButton');
+  check(r && countColour(img, AMBER, 16, r) > r.width * r.height * 0.5, 'main menu: the Play button is drawn');
+  await clickOn(page, p, '/Canvas/MainMenu/PlayButton');
   await waitFor('Play leads to level selection', async () => (await p.scene()) === 'LevelSelection', 10000);
   await sleep(800);
-  await page.mouse.click(410, 370);
+  await closeInterstitial(page, p);
+  await clickOn(page, p, '/Canvas/ModeSelection/LevelModeButton');
   await sleep(800);
+  await closeInterstitial(page, p);
   img = await shot(page, '4-levels');
-  check(countColour(img, AMBER, 16, { x: 180, y: 186, width: 160, height: 160 }) > 12000, 'level selection: level 1 is open and newest');
-  check(countColour(img, AMBER, 16, { x: 375, y: 190, width: 150, height: 150 }) < 500, 'level selection: level 2 is locked');
-  await page.mouse.click(260, 265);
+  r = await p.rect('/Canvas/LevelPanel/Level01');
+  check(r && countColour(img, AMBER, 16, r) > r.width * r.height * 0.4, 'level selection: level 1 is open and newest');
+  const r2 = await p.rect('/Canvas/LevelPanel/Level02');
+  check(r2 && countColour(img, AMBER, 16, r2) < r2.width * r2.height * 0.05, 'level selection: level 2 is locked');
+  await clickOn(page, p, '/Canvas/LevelPanel/Level01');
   await waitFor('level 1 loads behind the bar', async () => (await p.scene()) === 'GamePlay', 20000);
   check((await p.pref('CurrentLevel')) === 1, 'level 1 is the stored choice');
   await sleep(1000);
@@ -146,12 +184,15 @@ try {
   await sleep(1500);
   const cdp = await page.createCDPSession();
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const centre = (q) => ({ x: q.x + q.width / 2, y: q.y + q.height / 2 });
   // Close the briefing with a tap.
-  await touch('touchStart', [{ x: 640, y: 510, id: 1 }]);
+  const start = centre(await shownRect(p, '/Canvas/MissionPanel/Box/CloseButton'));
+  await touch('touchStart', [{ x: start.x, y: start.y, id: 1 }]);
   await touch('touchEnd', []);
   await sleep(1000);
   img = await shot(page, '6-touch-play');
-  const stick = { x: 160, y: H - 160 }, fire = { x: W - 140, y: H - 140 };
+  const stick = centre(await shownRect(p, '/Canvas/RobotControls/Joystick'));
+  const fire = centre(await shownRect(p, '/Canvas/RobotControls/FireButton'));
   // Finger 1 pushes the stick half way up and stays; finger 2 taps fire twice a second.
   const held = { x: stick.x, y: stick.y - 50, id: 1 };
   await touch('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);

@@ -12,6 +12,8 @@
 #include "app/replay/WorldHash.h"
 #include "platform/backends/desktop/GlHeaders.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "game/missions/MissionHandler.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/world/World.h"
@@ -106,6 +108,23 @@ EMSCRIPTEN_KEEPALIVE void twinform_set_pref_int(const char* key, int value) { en
 EMSCRIPTEN_KEEPALIVE int twinform_kills() { return MissionHandler::robotCount; }
 EMSCRIPTEN_KEEPALIVE double twinform_frames() {
     return page().game ? static_cast<double>(page().game->framesRun()) : 0.0;
+}
+// Where a UI element is on the page, for a test to point at it: "x y width height" in CSS pixels from the
+// top left, and whether it is shown; "" when there is no such element.
+EMSCRIPTEN_KEEPALIVE const char* twinform_rect(const char* path) {
+    static std::string text;
+    text.clear();
+    engine::GameObject* go = page().game ? page().game->world().find(path) : nullptr;
+    auto* rect = go ? go->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return text.c_str();
+    const engine::Rect r = rect->screenRect();
+    const double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    const double top = engine::Screen::height() - (r.y + r.height);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%.1f %.1f %.1f %.1f %d", r.x / ratio, top / ratio, r.width / ratio,
+                  r.height / ratio, go->activeInHierarchy() ? 1 : 0);
+    text = buf;
+    return text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* twinform_bench_result() { return page().bench.result.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* twinform_world_hash() {
