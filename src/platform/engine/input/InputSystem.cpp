@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputState.h"
@@ -91,14 +91,22 @@ void applyButton(std::map<int, detail::ButtonState>& m, int code, bool down) {
 }
 
 // The button an event presses or lets go (keys, mouse buttons and virtual buttons; pointers tap within a frame).
-std::optional<std::pair<int, std::string>> buttonOf(const InputEvent& e) {
+struct ButtonKey {
+    const std::map<int, detail::ButtonState>* codes = nullptr;  // keys or mouse buttons; null for a virtual one
+    int code = 0;
+    std::string name;
+    bool operator<(const ButtonKey& o) const { return std::tie(codes, code, name) < std::tie(o.codes, o.code, o.name); }
+};
+
+std::optional<ButtonKey> buttonOf(const InputEvent& e) {
+    auto& s = inputState();
     switch (e.kind) {
         case InputEvent::Kind::KeyDown:
-        case InputEvent::Kind::KeyUp: return std::pair{0, std::to_string(e.code)};
+        case InputEvent::Kind::KeyUp: return ButtonKey{&s.keys, e.code, {}};
         case InputEvent::Kind::MouseButtonDown:
-        case InputEvent::Kind::MouseButtonUp: return std::pair{1, std::to_string(e.code)};
+        case InputEvent::Kind::MouseButtonUp: return ButtonKey{&s.mouseButtons, e.code, {}};
         case InputEvent::Kind::VirtualButtonDown:
-        case InputEvent::Kind::VirtualButtonUp: return std::pair{2, e.name};
+        case InputEvent::Kind::VirtualButtonUp: return ButtonKey{nullptr, 0, e.name};
         default: return std::nullopt;
     }
 }
@@ -108,16 +116,15 @@ bool isRelease(const InputEvent& e) {
            e.kind == InputEvent::Kind::VirtualButtonUp;
 }
 
-bool pressedThisFrame(const std::pair<int, std::string>& button, long long frame) {
-    auto& s = inputState();
+bool pressedThisFrame(const ButtonKey& button, long long frame) {
     const detail::ButtonState* b = nullptr;
-    if (button.first == 2) {
-        auto it = s.virtualButtons.find(button.second);
-        if (it != s.virtualButtons.end()) b = &it->second;
+    if (button.codes) {
+        auto it = button.codes->find(button.code);
+        if (it != button.codes->end()) b = &it->second;
     } else {
-        auto& m = button.first == 0 ? s.keys : s.mouseButtons;
-        auto it = m.find(std::stoi(button.second));
-        if (it != m.end()) b = &it->second;
+        auto& buttons = inputState().virtualButtons;
+        auto it = buttons.find(button.name);
+        if (it != buttons.end()) b = &it->second;
     }
     return b && b->held && b->downFrame == frame;
 }
@@ -167,7 +174,7 @@ void InputSystem::input() {
     // its release, and whatever follows it for that button, waits for the next frame. Code that asks "held?"
     // each frame (a gun's trigger) would otherwise never see the press.
     std::vector<InputEvent> later;
-    std::set<std::pair<int, std::string>> waiting;
+    std::set<ButtonKey> waiting;
     for (auto& e : events) {
         const auto button = buttonOf(e);
         if (button && (waiting.count(*button) || (isRelease(e) && pressedThisFrame(*button, frame)))) {
