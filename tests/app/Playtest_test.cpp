@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -175,6 +176,10 @@ private:
             mouseButton(SDL_BUTTON_LEFT, false);
             fireUpAt_ = 0;
         }
+        if (weaponUpAt_ && frame_ >= weaponUpAt_) {
+            key(SDLK_q, false);
+            weaponUpAt_ = 0;
+        }
         if (reloadUpAt_ && frame_ >= reloadUpAt_) {
             key(SDLK_r, false);
             reloadUpAt_ = 0;
@@ -218,6 +223,16 @@ private:
         auto* look = eyeObject ? eyeObject->getComponent<ShoulderCamera>() : nullptr;
         auto* zoom = eyeObject ? eyeObject->getComponent<ScopeZoom>() : nullptr;
         if (!look) return;
+        // In the streets the rifle is the gun for zombies that come close: drawn once, as a player would.
+        if (rifleLevel_ && !rifleDrawn_) {
+            engine::GameObject* rifle = w.find("/Robot/Guns/Rifle");
+            if (rifle && rifle->activeInHierarchy()) {
+                rifleDrawn_ = true;
+            } else if (!weaponUpAt_) {
+                key(SDLK_q, true);
+                weaponUpAt_ = frame_ + 2;
+            }
+        }
 
         // What the screen shows: the living zombies in view, each seen since some frame.
         std::map<engine::GameObject*, Rect> seen;
@@ -250,7 +265,6 @@ private:
             if (d < best) best = d, target = g;
         }
         target_ = target;
-
         // The scope for small far targets with the sniper drawn; off otherwise.
         const bool sniper = sniperObject && sniperObject->activeInHierarchy();
         bool wantZoom = false;
@@ -318,11 +332,13 @@ private:
 
 public:
     bool lowLevel_ = false;  // levels where the last round must stay in the magazine
+    bool rifleLevel_ = false;  // levels played with the rifle
 
 private:
     std::mt19937 rng_;
     long long frame_ = 0;
-    long long pointerUpAt_ = 0, fireUpAt_ = 0, reloadUpAt_ = 0, nextShotFrame_ = 0;
+    long long pointerUpAt_ = 0, fireUpAt_ = 0, reloadUpAt_ = 0, weaponUpAt_ = 0, nextShotFrame_ = 0;
+    bool rifleDrawn_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     bool zoomHeld_ = false;
     bool walking_ = false;
@@ -350,13 +366,18 @@ public:
         }
         return inner_.pollEvents(world);
     }
-    void present(engine::World& world) override { inner_.present(world); }
+    // The window draws every fourth frame: the bot reads what the camera projects, not the pixels, and the
+    // drawing is most of a frame's cost.
+    void present(engine::World& world) override {
+        if (presents_++ % 4 == 0) inner_.present(world);
+    }
     engine::LinkOpener* linkOpener() override { return inner_.linkOpener(); }
 
 private:
     engine::DesktopBackend& inner_;
     Bot& bot_;
     int afterEnd_ = 0;
+    long long presents_ = 0;
 };
 
 Attempt playOnce(int level, int attempt) {
@@ -395,6 +416,7 @@ Attempt playOnce(int level, int attempt) {
         engine::DesktopBackend desktop(o.desktop, TWINFORM_SOURCE_CONTENT_DIR, o.frames);
         Bot bot(static_cast<unsigned>(level * 7919 + attempt));
         bot.lowLevel_ = level <= 5;
+        bot.rifleLevel_ = level >= 7;
         BotBackend backend(desktop, bot);
         game.run(backend);
         a.won = bot.won;
@@ -461,8 +483,21 @@ TEST(PlaytestDesktop, LevelsOneSixSevenElevenAndSeventeenAreWonWithinThreeAttemp
     printTable(rows);
 }
 
+// TWINFORM_PLAYTEST_LEVELS="3,4" plays only those (to share a run out over several processes).
 TEST(PlaytestDesktop, DISABLED_AllLevels) {
+    std::vector<int> levels;
+    if (const char* only = std::getenv("TWINFORM_PLAYTEST_LEVELS")) {
+        for (const char* p = only; *p;) {
+            char* end = nullptr;
+            const long n = std::strtol(p, &end, 10);
+            if (end == p) break;
+            levels.push_back(static_cast<int>(n));
+            p = *end ? end + 1 : end;
+        }
+    } else {
+        for (int level = 1; level <= 20; ++level) levels.push_back(level);
+    }
     std::vector<LevelResult> rows;
-    for (int level = 1; level <= 20; ++level) rows.push_back(playLevel(level));
+    for (int level : levels) rows.push_back(playLevel(level));
     printTable(rows);
 }

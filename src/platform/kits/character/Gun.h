@@ -34,6 +34,15 @@ public:
     // first thing the camera's centre ray meets beyond the shooter) instead of tilting by itself, so a shot
     // goes where the crosshair is.
     engine::Ref<engine::Camera> sight;
+    // How far a shot the player aims may stray from the crosshair: a cone of `spread` degrees (half-angle),
+    // widened by `kick` degrees a shot that wears off at `kickRecovery` degrees a second, up to `maxSpread`.
+    // Shots aimed by code go true.
+    float spread = 0;
+    float kick = 0;
+    float kickRecovery = 4;
+    float maxSpread = 10;
+    // Set by what steadies the gun (a scope): the cone is this share of its width.
+    float spreadScale = 1;
     std::string fireButton = "fire";
     std::string reloadButton = "reload";
     engine::Ref<engine::GameObject> enemy;    // an enemy vehicle told of every shot
@@ -54,6 +63,8 @@ public:
     };
     const ShotRecord& lastShot() const { return lastShot_; }
     int shotsFired() const { return shotsFired_; }
+    // The cone a shot aimed by the player strays within now, degrees.
+    float currentSpread() const;
     bool reloading() const { return reloadDue_ >= 0; }
     Bullet* SimpleBullet() const { return SimpleBullet_.get(); }
 
@@ -78,6 +89,7 @@ public:
 
 private:
     void aimMuzzle(engine::Vec3 point);
+    float kickLeft() const;
     engine::Ref<Bullet> SimpleBullet_;
     bool aimedByCode_ = false;
     ShotRecord lastShot_;
@@ -85,6 +97,8 @@ private:
     double nextShotAt_ = 0;
     double reloadDue_ = -1;
     int shotsFired_ = 0;
+    float kickNow_ = 0;
+    double kickAt_ = 0;
 };
 
 }  // namespace kits
