@@ -27,8 +27,8 @@ void LevelPressure::lateUpdate() {
     const int level = GlobalScripts::CurrLevelIndex;
     const std::vector<engine::GameObject*>& enemies = engine::World::current().findAllWithTag("Enemy");
     float v = 0;
-    // The first frame with zombies about is the group's: all but the opening wave step out until their turn.
-    if (!grouped_ && !enemies.empty()) {
+    // When play starts (the briefing closed), all of the group but the opening wave step out until their turn.
+    if (!grouped_ && GlobalScripts::GameStarted && !enemies.empty()) {
         grouped_ = true;
         if (entryOf(openingWave, level, v)) {
             int out = 0;

@@ -5,7 +5,7 @@
 // row once, in the first frame it is seen. A list without an entry for the level leaves that value as the
 // template has it.
 //
-// The group also arrives in waves: `openingWave` of its zombies (in the group's order) are out when the level
+// The group also arrives in waves: `openingWave` of its zombies (in the group's order) are out when play
 // starts, the others are held out of the world and come one at a time, `arrivalInterval` seconds of play apart
 // (the clock's time: not while the briefing or the pause screen is up), each where the group placed it.
 
