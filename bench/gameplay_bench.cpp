@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/combat/Spawner.h"
+#include "game/missions/LevelPressure.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
@@ -69,6 +70,8 @@ struct GamePlayAt {
             return;
         }
         world.tick(1.0 / 60);
+        // The whole group out at once, not in the level's waves: the busiest frame.
+        for (auto* pressure : world.findObjectsOfType<LevelPressure>()) pressure->openingWave.assign(20, 1000);
         GameManager1::instance->showUI();
         if (fighting)
             gatherTheFight();
