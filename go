@@ -142,7 +142,7 @@ jobs() { nproc 2>/dev/null || echo 2; }
 
 # ./go test --tsan: only the test programs whose suites run threads (the push watcher, web requests, the audio
 # device, the driver reading the log), and only those suites, so CI pays for little more than one build.
-TSAN_TARGETS=(services_tests engine_tests publisher_tests app_tests backends_tests)
+TSAN_TARGETS=(tsan_tests)
 TSAN_TESTS='^(Push|PushMessages|PushDependencies|PushLinks|Analytics|WebRequestTest|Log|FileSink|AudioTest|SdlAudioOutput|Driver[A-Za-z]*)\.'
 
 
