@@ -62,9 +62,12 @@ build_web() {
   build release twinform twinform-publisher publisher-pack twinform_sounds
   tools/web/third-party.sh "$WEB_CACHE"
   export EM_CACHE="$PWD/$WEB_CACHE/em-cache" EM_FROZEN_CACHE= NODE_PATH=/usr/share/nodejs
-  # Compiled objects are kept by ccache when there is one: a rebuild then costs the links alone.
+  # Compiled objects are kept by ccache when there is one (and CCACHE_DISABLE is not set): a rebuild then costs
+  # the links alone. Without it the layers use a precompiled header instead.
   local launcher=()
-  command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  if command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ]; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
   cmake --preset web "${launcher[@]}" >/dev/null
   cmake --build --preset web -j "$(jobs)"
 }
