@@ -143,8 +143,9 @@ web_check() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-# ./go test --tsan: only the test programs whose suites run threads (the push watcher, web requests, the audio
-# device, the driver reading the log), and only those suites, so CI pays for little more than one build.
+# ./go test --tsan: one test program of just the files whose suites run threads (the push watcher, web requests,
+# the audio device, the driver reading the log; listed in tests/CMakeLists.txt), and only those suites, so CI
+# pays for the layers and a few test files.
 TSAN_TARGETS=(tsan_tests)
 TSAN_TESTS='^(Push|PushMessages|PushDependencies|PushLinks|Analytics|WebRequestTest|Log|FileSink|AudioTest|SdlAudioOutput|Driver[A-Za-z]*)\.'
 
