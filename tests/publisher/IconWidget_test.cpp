@@ -135,7 +135,7 @@ TEST_F(IconWidget, WithOnePromotedAppARotatingWidgetDrawsThirteenTimesAndSlidesT
     MiniADdIcon_script* w = widget(true);
     const engine::Vec3 home = w->transform().localPosition();
     runRealSeconds(3);  // the first draw, then 2 s later the search for the next product
-    EXPECT_TRUE(w->isNicon);
+    EXPECT_TRUE(w->nextReady());
     EXPECT_EQ(w->switchtempaddpackage, "com.p.a");
     EXPECT_EQ(w->recursivecalls, 0);
     // One draw for the shown product and thirteen for the next.
@@ -144,19 +144,19 @@ TEST_F(IconWidget, WithOnePromotedAppARotatingWidgetDrawsThirteenTimesAndSlidesT
 
     engine::Random::seed(seed + 1);
     runRealSeconds(1.2);  // 4 s after the draw the slide starts; it takes width / speed = 0.5 s
-    EXPECT_TRUE(w->checktransition);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_LT(w->transform().localPosition().x, home.x);
     EXPECT_FLOAT_EQ(w->endMarker.x, -100);
     runRealSeconds(0.5);
-    EXPECT_FALSE(w->checktransition);
+    EXPECT_NE(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_EQ(w->transform().localPosition(), home);
     EXPECT_EQ(w->tempaddpackage, "com.p.a");
-    EXPECT_TRUE(w->isNicon);  // the following product was loaded at once: thirteen draws again
+    EXPECT_TRUE(w->nextReady());  // the following product was loaded at once: thirteen draws again
     const int seenAgain = engine::Random::range(0, 1 << 30);
     EXPECT_EQ(seenAgain, afterDraws(seed + 1, 13));
 
     runRealSeconds(2);  // and 2 seconds later the next slide
-    EXPECT_TRUE(w->checktransition);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -168,7 +168,7 @@ TEST_F(IconWidget, AfterARotationTheLinkIsThatOfTheProductNowShown) {
     tick(3);
     const std::string first = w->tempaddpackage;
     runRealSeconds(5);
-    ASSERT_FALSE(w->checktransition);
+    ASSERT_NE(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_NE(w->tempaddpackage, first);
     w->OnMiniaddicon();
     EXPECT_EQ(engine::Application::openedLinks().back(), "market://details?id=" + w->tempaddpackage);
