@@ -22,6 +22,7 @@
 #include "platform/engine/world/World.h"
 #include "platform/engine/web/WebRequestsHook.h"
 #include "platform/engine/web/LocalServers.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using webtest::BoundSocket;
@@ -328,11 +329,9 @@ TEST_F(WebRequestTest, FileAddresses) {
 namespace {
 // A content folder with files and links, beside files of the player's that no address may read.
 struct ContentTree {
-    fs::path top, content;
+    testsupport::TempFolder folder{"webfiles"};
+    fs::path top = folder.path(), content;
     ContentTree() {
-        std::string tmpl = (fs::temp_directory_path() / "twinform-webfiles-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        top = tmpl;
         content = top / "content";
         fs::create_directories(content / "docs");
         fs::create_directories(top / "content-other");
@@ -344,10 +343,6 @@ struct ContentTree {
         fs::create_symlink(top / "secret.txt", content / "link-out");
         fs::create_symlink(top, content / "folder-link-out");
         fs::create_symlink(top / "appears-later.txt", content / "dangling");
-    }
-    ~ContentTree() {
-        std::error_code ec;
-        fs::remove_all(top, ec);
     }
 };
 
