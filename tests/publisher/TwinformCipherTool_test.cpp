@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/FileText.h"
+#include "support/TempFolder.h"
 #include "support/Sanitizers.h"
 
 namespace {
@@ -41,14 +42,6 @@ class TwinformCipherTool : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("twinform-cipher-test-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // Runs the tool with exactly the given arguments and environment (nothing inherited); with a cap, through a
@@ -95,7 +88,8 @@ protected:
         return result;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"cipher-test"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(TwinformCipherTool, DecryptsAFixtureWithThePassPhraseFromTheEnvironment) {

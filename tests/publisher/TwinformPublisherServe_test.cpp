@@ -23,6 +23,7 @@
 
 #include <httplib.h>
 
+#include "PublisherToolTest.h"
 #include "support/FileText.h"
 
 namespace {
@@ -31,12 +32,8 @@ namespace fs = std::filesystem;
 using testsupport::readFile;
 using Clock = std::chrono::steady_clock;
 
-const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using namespace publishertest;
+const std::string& kTool = kPublisherTool;
 
 int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -78,12 +75,10 @@ std::string rawRequest(int port, const std::string& text) {
 
 std::string statusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
 
-class TwinformPublisherServe : public ::testing::Test {
+class TwinformPublisherServe : public PublisherToolTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-        dir_ = fs::temp_directory_path() / ("twinform-publisher-serve-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        PublisherToolTest::SetUp();
         writeFile(dir_ / "site/account.xml", "cipher text");
         writeFile(dir_ / "site/icons/com.a.b.png", "png bytes");
         writeFile(dir_ / "outside/passwd", "root:x:0:0");
@@ -93,8 +88,6 @@ protected:
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // Starts a server on that port (0: a free one); its output goes to out<n>/err<n>.

@@ -20,6 +20,7 @@
 #include <httplib.h>
 
 #include "publisher/sdk/StringCipher.h"
+#include "PublisherToolTest.h"
 #include "support/FileText.h"
 
 extern char** environ;
@@ -28,15 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
-const std::string kPass = "Pk4Tq9Wm2Zx7Lr3N";
+using namespace publishertest;
+const std::string& kTool = kPublisherTool;
+const std::string& kPass = kToolPass;
 
 using testsupport::readFile;
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 struct ToolRun {
     int exitCode = -1;
@@ -44,20 +41,8 @@ struct ToolRun {
     std::string err;
 };
 
-class TwinformPublisherTool : public ::testing::Test {
+class TwinformPublisherTool : public PublisherToolTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-        dir_ = fs::temp_directory_path() / ("twinform-publisher-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        writeFile(dir_ / "pass", kPass + "\n");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     // Starts the tool with exactly these arguments and environment; its output goes to files.
     pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
         posix_spawn_file_actions_t actions;
@@ -96,7 +81,6 @@ protected:
         return plain;
     }
 
-    fs::path dir_;
 };
 
 TEST_F(TwinformPublisherTool, BuildEnciphersTextsCopiesTheRestAndLeavesUnchangedFilesAlone) {

@@ -1,0 +1,39 @@
+#pragma once
+// The tests that run the built twinform-publisher: the program, a pass phrase for their documents, and a
+// fixture with a temporary folder that holds the pass file.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace publishertest {
+
+namespace fs = std::filesystem;
+
+inline const std::string kPublisherTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
+// A pass phrase for the tool's test documents only.
+inline const std::string kToolPass = "Pk4Tq9Wm2Zx7Lr3N";
+
+// A file with these bytes, its folders made as needed.
+inline void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, mode);
+}
+
+class PublisherToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kPublisherTool)) << kPublisherTool << " is not built";
+        writeFile(dir_ / "pass", kToolPass + "\n");
+    }
+
+    testsupport::TempFolder folder_{"publisher-tool"};
+    const fs::path dir_ = folder_.path();
+};
+
+}  // namespace publishertest
