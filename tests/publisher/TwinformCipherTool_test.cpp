@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CipherVectors.h"
 #include "support/FileText.h"
 #include "support/TempFolder.h"
 #include "support/Sanitizers.h"
@@ -23,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-cipher";
-const std::string kFixtures = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/cipher/";
-const std::string kPass = "Zq7Lm2Xp9Rt4Vb8N";
+const std::string kFixtures = testsupport::cipherFixturePath("");
+const std::string& kPass = testsupport::kCipherFixturePass;
 
 using testsupport::readFile;
 
@@ -113,25 +114,14 @@ TEST_F(TwinformCipherTool, PassFileFirstLineWinsOverTheEnvironment) {
 }
 
 TEST_F(TwinformCipherTool, EncryptsWithGivenSaltAndVectorToTheFixture) {
-    // vectors.tsv row of ascii33: salt, vector, Base64.
-    std::istringstream rows(readFile(kFixtures + "vectors.tsv"));
-    std::string line;
     bool found = false;
-    while (std::getline(rows, line)) {
-        if (line.rfind("ascii33\t", 0) != 0) {
-            continue;
-        }
+    for (const auto& v : testsupport::cipherVectors()) {
+        if (v.name != "ascii33") continue;
         found = true;
-        std::istringstream fields(line);
-        std::string name, salt, iv, b64;
-        std::getline(fields, name, '\t');
-        std::getline(fields, salt, '\t');
-        std::getline(fields, iv, '\t');
-        std::getline(fields, b64, '\t');
-        const ToolRun r = run({"encrypt", "--salt", salt, "--iv", iv}, readFile(kFixtures + "ascii33.plain"),
-                          {"TWINFORM_PASS_PHRASE=" + kPass});
+        const ToolRun r = run({"encrypt", "--salt", v.saltHex, "--iv", v.ivHex}, readFile(kFixtures + "ascii33.plain"),
+                              {"TWINFORM_PASS_PHRASE=" + kPass});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, b64 + "\n");
+        EXPECT_EQ(r.out, v.base64 + "\n");
     }
     EXPECT_TRUE(found);
 }
