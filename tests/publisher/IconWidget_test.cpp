@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "PublisherRuntime.h"
+#include "IconTest.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/ui/Image.h"
@@ -24,42 +24,12 @@ using ::testing::ElementsAre;
 using PlomaraAdSdk::BrevantAds;
 using publisher::IconCache;
 
-class IconWidget : public RuntimeTest {
+class IconWidget : public IconTest {
 protected:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::Application::setPlatform(engine::RuntimePlatform::Android);
-        server.icon("/i/com.p.a.png", 60);
-        server.icon("/i/com.p.b.png", 120);
-    }
-    std::string icon(const std::string& id) { return server.url("/i/" + id + ".png"); }
-    fs::path cacheFile(const std::string& id) { return data.path() / (id + ".png"); }
-    void cache(const std::string& id) {
-        std::ofstream out(cacheFile(id), std::ios::binary);
-        out << pngBytes(4, 4, 90);
-    }
-    // A UI widget 100 units wide, with a child (the next icon) when it rotates.
-    MiniADdIcon_script* widget(bool rotating) {
-        engine::GameObject* go = world.createObject("MiniIcon");
-        auto* rect = go->addComponent<engine::RectTransform>();
-        rect->sizeDelta = {100, 100};
-        go->addComponent<engine::ui::Image>();
-        if (rotating) {
-            engine::GameObject* next = world.createObject("Next");
-            next->setParent(go, false);
-            next->addComponent<engine::RectTransform>()->sizeDelta = {100, 100};
-            next->addComponent<engine::ui::Image>();
-        }
-        auto* w = go->addComponent<MiniADdIcon_script>();
-        w->switchadicon = rotating;
-        return w;
-    }
     engine::ui::Image* imageOf(MiniADdIcon_script* w) { return w->gameObject()->getComponent<engine::ui::Image>(); }
     bool shown(MiniADdIcon_script* w) { return imageOf(w)->enabled() && imageOf(w)->sprite; }
     // Real seconds from now, one frame at a time (the widget's timers run on real time).
     void runRealSeconds(double seconds) { runGameSeconds(seconds); }
-
-    PublisherServer server;
 };
 
 TEST_F(IconWidget, ACachedIconIsShownWithoutAnyRequestAndADeletedOneIsFetchedAgain) {
@@ -246,14 +216,7 @@ TEST(IconCacheNames, OnlyPlainFileNamesNameACacheFile) {
     EXPECT_EQ(IconCache::pathFor("../../etc/x"), std::nullopt);
 }
 
-class Prefetch : public IconWidget {
-protected:
-    LoadAdIcon* prefetcher() {
-        auto* p = world.createObject("LoadAdIcon")->addComponent<LoadAdIcon>();
-        tick();
-        return p;
-    }
-};
+class Prefetch : public IconWidget {};
 
 TEST_F(Prefetch, WalksTheListOnceInOrderSkippingCachedAndUnusableEntries) {
     cache("com.p.a");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "publisher/sdk/StringCipher.h"
+#include "support/FileText.h"
 #include "support/TempFolder.h"
 
 namespace publishertest {
@@ -30,6 +32,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kPublisherTool)) << kPublisherTool << " is not built";
         writeFile(dir_ / "pass", kToolPass + "\n");
+    }
+    // The plain text of a file the tool enciphered with the pass file's phrase.
+    std::string decipher(const fs::path& file) {
+        std::string plain;
+        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(testsupport::readFile(file), kToolPass, plain),
+                  PlomaraAdSdk::StringCipher::Failure::None)
+            << file;
+        return plain;
     }
 
     testsupport::TempFolder folder_{"publisher-tool"};

@@ -33,13 +33,6 @@ protected:
         return testsupport::runShell("'" + kTool + "' build '" + src.string() + "' '" + out.string() +
                                      "' --pass-file '" + (dir_ / "pass").string() + "' 2>&1");
     }
-    std::string decipher(const fs::path& file) {
-        std::string plain;
-        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(readFile(file), kPass, plain),
-                  PlomaraAdSdk::StringCipher::Failure::None)
-            << file;
-        return plain;
-    }
 };
 
 TEST_F(TwinformPublisherBuild, NeverFollowsALinkOutOfSrcAndKeepsModes) {

@@ -32,7 +32,6 @@ protected:
         return testsupport::runShell(kTool + " build '" + (dir / "src").string() + "' '" + (dir / "out").string() +
                                      "' --pass-file '" + (dir / "pass").string() + "' " + extra + " 2>&1");
     }
-    std::string decipher(const fs::path& file) { return PlomaraAdSdk::StringCipher::Decrypt(readFile(file), kPass); }
 
     const fs::path& dir = dir_;
 };

@@ -130,7 +130,6 @@ protected:
     }
     std::string log(int n = 0) { return readFile(dir_ / ("out" + std::to_string(n))); }
 
-    fs::path dir_;
     std::vector<pid_t> pids_;
 };
 

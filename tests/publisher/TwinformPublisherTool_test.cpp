@@ -73,14 +73,6 @@ protected:
     ToolRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
         return finish(spawn(args, env));
     }
-    std::string decipher(const fs::path& file) {
-        std::string plain;
-        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(readFile(file), kPass, plain),
-                  PlomaraAdSdk::StringCipher::Failure::None)
-            << file;
-        return plain;
-    }
-
 };
 
 TEST_F(TwinformPublisherTool, BuildEnciphersTextsCopiesTheRestAndLeavesUnchangedFilesAlone) {
