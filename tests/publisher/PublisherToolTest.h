@@ -2,9 +2,11 @@
 // The tests that run the built twinform-publisher: the program, a pass phrase for their documents, and a
 // fixture with a temporary folder that holds the pass file.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kPublisherTool)) << kPublisherTool << " is not built";
         writeFile(dir_ / "pass", kToolPass + "\n");
+    }
+    // The port a serving tool announces in its output file ("http://127.0.0.1:<port>/"), once it does: 0 when
+    // it has not within five seconds.
+    static int servedPort(const fs::path& output) {
+        for (int i = 0; i < 500; ++i) {
+            const std::string out = testsupport::readFile(output);
+            const auto at = out.find("http://127.0.0.1:");
+            const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
+            if (at != std::string::npos && end != std::string::npos) return std::stoi(out.substr(at + 17, end - at - 17));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 0;
     }
     // The plain text of a file the tool enciphered with the pass file's phrase.
     std::string decipher(const fs::path& file) {

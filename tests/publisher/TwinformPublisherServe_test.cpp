@@ -111,16 +111,7 @@ protected:
         return pid;
     }
     // The port the server n says it serves on, once it says so (0 if it ended or never did).
-    int portOf(int n = 0) {
-        for (int i = 0; i < 500; ++i) {
-            const std::string out = readFile(dir_ / ("out" + std::to_string(n)));
-            const auto at = out.find("http://127.0.0.1:");
-            const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
-            if (at != std::string::npos && end != std::string::npos) return std::stoi(out.substr(at + 17, end - at - 17));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return 0;
-    }
+    int portOf(int n = 0) { return servedPort(dir_ / ("out" + std::to_string(n))); }
     int stop(pid_t pid) {
         ::kill(pid, SIGTERM);
         int status = 0;

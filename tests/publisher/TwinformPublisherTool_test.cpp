@@ -128,14 +128,7 @@ TEST_F(TwinformPublisherTool, ServeAnswersOn127001WithOneLinePerRequestUntilStop
     writeFile(dir_ / "secret", "not served");
     const pid_t pid = spawn({"serve", (dir_ / "site").string(), "--port", "0"}, {});
     ASSERT_GT(pid, 0);
-    int port = 0;
-    for (int i = 0; i < 500 && port == 0; ++i) {
-        const std::string out = readFile(dir_ / "stdout");
-        const auto at = out.find("http://127.0.0.1:");
-        const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
-        if (at != std::string::npos && end != std::string::npos) port = std::stoi(out.substr(at + 17, end - at - 17));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const int port = servedPort(dir_ / "stdout");
     ASSERT_GT(port, 0) << readFile(dir_ / "stdout") << readFile(dir_ / "stderr");
     httplib::Client client("127.0.0.1", port);
     auto ok = client.Get("/account.xml");
@@ -166,14 +159,7 @@ TEST_F(TwinformPublisherTool, ServeWebAlsoServesTheBrowserBuildFromTheSameOrigin
     EXPECT_EQ(run({"serve", (dir_ / "site").string(), "--port", "0", "--web", (dir_ / "site").string()}, {}).exitCode, 1);
     const pid_t pid = spawn({"serve", (dir_ / "site").string(), "--port", "0", "--web", (dir_ / "web").string()}, {});
     ASSERT_GT(pid, 0);
-    int port = 0;
-    for (int i = 0; i < 500 && port == 0; ++i) {
-        const std::string out = readFile(dir_ / "stdout");
-        const auto at = out.find("http://127.0.0.1:");
-        const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
-        if (at != std::string::npos && end != std::string::npos) port = std::stoi(out.substr(at + 17, end - at - 17));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const int port = servedPort(dir_ / "stdout");
     ASSERT_GT(port, 0) << readFile(dir_ / "stdout") << readFile(dir_ / "stderr");
     httplib::Client client("127.0.0.1", port);
     struct Case {
