@@ -303,8 +303,8 @@ TEST_F(WebRequestTest, RedirectToALocalFileIsRefused) {
 }
 
 TEST_F(WebRequestTest, FileAddresses) {
-    fs::path dir = fs::temp_directory_path() / ("twinform-web-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder folder{"web"};
+    const fs::path& dir = folder.path();
     WebRequests::setFileRoot(dir);
     std::string png = pngFile();
     std::ofstream(dir / "icon.png", std::ios::binary) << png;
@@ -323,7 +323,6 @@ TEST_F(WebRequestTest, FileAddresses) {
     WebRequestOptions small;
     small.maxBodyBytes = 10;
     EXPECT_EQ(fetch("file://" + (dir / "icon.png").string(), small)->error(), "Maximum file size exceeded");
-    fs::remove_all(dir);
 }
 
 namespace {
@@ -534,12 +533,11 @@ TEST_F(WebRequestTest, OfflineRefusesNetworkAddressesButNotFiles) {
     EXPECT_EQ(r->error(), "Network is unreachable");
     EXPECT_EQ(hits.load(), 0);
 
-    fs::path dir = fs::temp_directory_path() / ("twinform-web-offline-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder folder{"web-offline"};
+    const fs::path& dir = folder.path();
     WebRequests::setFileRoot(dir);
     std::ofstream(dir / "local.txt") << "local";
     EXPECT_EQ(fetch("file://" + (dir / "local.txt").string())->text(), "local");
-    fs::remove_all(dir);
 
     WebRequests::setOffline(false);
     EXPECT_EQ(fetch(http.url("/hello"))->text(), "hello, world");
