@@ -127,27 +127,38 @@ TEST_P(UnsavedSettings, AScriptSaysSoInItsLogAndItsSummaryAndEndsWith2) {
         << r.output;
 }
 
-TEST_P(UnsavedSettings, TheGameSaysSoOnStandardErrorAndDoesNotEndWith0) {
-    DataFolder dir;
-    std::shared_ptr<void> keep;
-    if (!GetParam().make(dir.path(), keep)) GTEST_SKIP() << "no way to make a read-only folder here";
+// Two frames of the game in this process on that data folder, storing "LevelLock" as the game does when a
+// level is won; the exit code (-1 when the game did not set up), with what it wrote to standard error.
+int playStoringLevelLock(const fs::path& dataDir, int level, std::string& err) {
     app::Options options;
     options.headless = true;
     options.frames = 2;
-    options.dataDir = dir.path().string();
+    options.dataDir = dataDir.string();
     options.contentDir = std::string(TWINFORM_FIXTURES_DIR) + "/scenes/driver_content";
     testing::internal::CaptureStderr();
     int code = -1;
     {
         app::GameApp game(options);
         std::string error;
-        ASSERT_TRUE(game.setUp(error)) << error;
-        engine::Prefs::setInt("LevelLock", 4);  // as the game does when a level is won
-        engine::HeadlessBackend backend;
-        backend.setPaced(false);
-        code = game.run(backend);
+        if (game.setUp(error)) {
+            engine::Prefs::setInt("LevelLock", level);
+            engine::HeadlessBackend backend;
+            backend.setPaced(false);
+            code = game.run(backend);
+        } else {
+            ADD_FAILURE() << error;
+        }
     }
-    std::string err = testing::internal::GetCapturedStderr();
+    err = testing::internal::GetCapturedStderr();
+    return code;
+}
+
+TEST_P(UnsavedSettings, TheGameSaysSoOnStandardErrorAndDoesNotEndWith0) {
+    DataFolder dir;
+    std::shared_ptr<void> keep;
+    if (!GetParam().make(dir.path(), keep)) GTEST_SKIP() << "no way to make a read-only folder here";
+    std::string err;
+    const int code = playStoringLevelLock(dir.path(), 4, err);
     EXPECT_EQ(code, 1) << err;
     EXPECT_NE(err.find(GetParam().logged), std::string::npos) << err;
     EXPECT_NE(err.find("[error] Stored settings: 1 value was not saved and is lost\n"), std::string::npos) << err;
@@ -163,23 +174,8 @@ TEST(UnsavedSettings, SavedSettingsEndAsBefore) {
     EXPECT_EQ(script.code, 0) << script.output;
     EXPECT_EQ(script.output, "-: all 0 expectations held\n");
 
-    app::Options options;
-    options.headless = true;
-    options.frames = 2;
-    options.dataDir = dir.path().string();
-    options.contentDir = std::string(TWINFORM_FIXTURES_DIR) + "/scenes/driver_content";
-    testing::internal::CaptureStderr();
-    int code = -1;
-    {
-        app::GameApp game(options);
-        std::string error;
-        ASSERT_TRUE(game.setUp(error)) << error;
-        engine::Prefs::setInt("LevelLock", 5);
-        engine::HeadlessBackend backend;
-        backend.setPaced(false);
-        code = game.run(backend);
-    }
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    const int code = playStoringLevelLock(dir.path(), 5, err);
     EXPECT_EQ(code, 0) << err;
     EXPECT_EQ(err.find("not saved"), std::string::npos) << err;
     EXPECT_EQ(engine::SqlitePrefsStore(dir.path() / "settings.sqlite3").get("LevelLock"), engine::PrefValue(5));
