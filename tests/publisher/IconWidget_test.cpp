@@ -130,6 +130,29 @@ TEST_F(IconWidget, WithOnePromotedAppARotatingWidgetDrawsThirteenTimesAndSlidesT
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(IconWidget, ASlideDueWhenTheWidgetClosedIsNotCarriedIntoItsFreshStart) {
+    cache("com.p.a");
+    server.set("/i/com.p.slow.png", {200, pngBytes(4, 4, 30), "image/png", /*held=*/true});
+    BrevantAds::arlist = {icon("com.p.a")};
+    MiniADdIcon_script* w = widget(true);
+    runRealSeconds(0.5);
+    ASSERT_EQ(w->tempaddpackage, "com.p.a");
+    BrevantAds::arlist = {icon("com.p.slow")};
+    runRealSeconds(4);  // the next icon is still on its way when the slide falls due
+    ASSERT_EQ(w->step, MiniADdIcon_script::Step::SlideDue);
+
+    w->OnCrossbtn();
+    BrevantAds::arlist = {icon("com.p.a")};
+    runGameSeconds(11.1);
+    ASSERT_TRUE(w->gameObject()->activeSelf());
+    // Shown again it starts afresh: a new draw, the next icon 2 s later, the slide 4 s after the draw.
+    // (Had the closed widget kept the due slide, it would start the moment the next icon is ready, at 2 s.)
+    runRealSeconds(2.3);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::NextReady);
+    runRealSeconds(1.9);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::Sliding);
+}
+
 TEST_F(IconWidget, AfterARotationTheLinkIsThatOfTheProductNowShown) {
     cache("com.p.a");
     cache("com.p.b");
