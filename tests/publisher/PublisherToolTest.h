@@ -18,9 +18,9 @@ namespace publishertest {
 
 namespace fs = std::filesystem;
 
-inline const std::string kPublisherTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
+inline const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
 // A pass phrase for the tool's test documents only.
-inline const std::string kToolPass = "Pk4Tq9Wm2Zx7Lr3N";
+inline const std::string kPass = "Pk4Tq9Wm2Zx7Lr3N";
 
 // A file with these bytes, its folders made as needed.
 inline void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
@@ -32,8 +32,8 @@ inline void writeFile(const fs::path& path, const std::string& text, fs::perms m
 class PublisherToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kPublisherTool)) << kPublisherTool << " is not built";
-        writeFile(dir_ / "pass", kToolPass + "\n");
+        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
+        writeFile(dir_ / "pass", kPass + "\n");
     }
     // The port a serving tool announces in its output file ("http://127.0.0.1:<port>/"), once it does: 0 when
     // it has not within five seconds.
@@ -42,7 +42,8 @@ protected:
             const std::string out = testsupport::readFile(output);
             const auto at = out.find("http://127.0.0.1:");
             const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
-            if (at != std::string::npos && end != std::string::npos) return std::stoi(out.substr(at + 17, end - at - 17));
+            if (at != std::string::npos && end != std::string::npos)
+                return std::stoi(out.substr(at + 17, end - at - 17));
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return 0;
@@ -50,7 +51,7 @@ protected:
     // The plain text of a file the tool enciphered with the pass file's phrase.
     std::string decipher(const fs::path& file) {
         std::string plain;
-        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(testsupport::readFile(file), kToolPass, plain),
+        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(testsupport::readFile(file), kPass, plain),
                   PlomaraAdSdk::StringCipher::Failure::None)
             << file;
         return plain;

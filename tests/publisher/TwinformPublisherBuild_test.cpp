@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace publishertest;
-const std::string& kTool = kPublisherTool;
-const std::string& kPass = kToolPass;
 using testsupport::readFile;
 
 fs::perms modeOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }

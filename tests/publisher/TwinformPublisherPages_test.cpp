@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 using testsupport::readFile;
 
 using namespace publishertest;
-const std::string& kTool = kPublisherTool;
-const std::string& kPass = kToolPass;
 
 class TwinformPublisherPages : public PublisherToolTest {
 protected:

@@ -33,7 +33,6 @@ using testsupport::readFile;
 using Clock = std::chrono::steady_clock;
 
 using namespace publishertest;
-const std::string& kTool = kPublisherTool;
 
 int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -30,8 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using namespace publishertest;
-const std::string& kTool = kPublisherTool;
-const std::string& kPass = kToolPass;
 
 using testsupport::readFile;
 
