@@ -45,9 +45,13 @@ void IconFetch::begin(bool mayDownload) {
             return;
         }
     }
+    if (!mayDownload) {
+        refusedInFrame_ = engine::Time::frameCount();
+        return;
+    }
     // The address comes from a downloaded document.
-    if (!IconCache::isRequestable(address_)) IconCache::logRefused(address_);
-    if (!mayDownload || !IconCache::isRequestable(address_)) {
+    if (!IconCache::isRequestable(address_)) {
+        IconCache::logRefused(address_);
         refusedInFrame_ = engine::Time::frameCount();
         return;
     }
