@@ -41,6 +41,8 @@ engine::DesktopOptions menuWindow() {
     return o;
 }
 
+constexpr int kWarmUpFrames = 9 * 60;
+
 struct MenuOnDesktop {
     MenuOnDesktop() : backend(menuWindow(), TWINFORM_SOURCE_CONTENT_DIR) {
         GlobalScripts::resetForTests();
@@ -79,14 +81,18 @@ void BM_DesktopIdleMenuFrame(benchmark::State& state) {
         state.SkipWithError(menu.failure.c_str());
         return;
     }
-    // Three seconds: the menu's entrance is over, glyphs are in the atlas, buffers are at their working size.
-    for (int i = 0; i < 180; ++i) menu.frame();
+    // Nine seconds: the menu's entrance is over, glyphs are in the atlas, buffers are at their working size, and
+    // the promoted-app icon has made its first turn (hidden at 8 s, a new icon built at 8.5 s).
+    for (int i = 0; i < kWarmUpFrames; ++i) menu.frame();
     bench::startCountingAllocations();
     for (auto _ : state) menu.frame();
     const long long allocations = bench::stopCountingAllocations();
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["ui_draw_calls"] = menu.backend.uiRenderer().lastDrawCalls();
 }
-BENCHMARK(BM_DesktopIdleMenuFrame)->Unit(benchmark::kMicrosecond);
+// Three seconds of frames, all before the icons' next turn (12.5 s): a turn is a change (a new icon built, a
+// frame of its own each 6.5 / 8.5 s), not a settled frame.
+BENCHMARK(BM_DesktopIdleMenuFrame)->Unit(benchmark::kMicrosecond)->Iterations(180)->Repetitions(3);
+
 
 }  // namespace
