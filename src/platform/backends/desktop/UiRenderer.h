@@ -53,6 +53,8 @@ public:
     const std::string& fontMessage() const { return fontMessage_; }
     GlyphAtlas& atlas() { return atlas_; }
     int lastDrawCalls() const { return batch_.drawCalls(); }
+    // Texts laid out since the start (a settled UI lays none out again).
+    long long textLayouts() const { return texts_.layouts(); }
 
     // The tint a widget's graphic gets in a state (multiplied with its colour).
     static Color tint(Color c, WidgetState state);
