@@ -10,9 +10,8 @@ namespace engine::ui {
 
 enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Scrollbar : public ValueControl {
+class Scrollbar : public DirectedValueControl<ScrollbarDirection> {
 public:
-    ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
     int numberOfSteps = 0;
     Ref<RectTransform> handleRect;
 
@@ -24,8 +23,6 @@ public:
 protected:
     float clampValue(float v) const override;
     void updateVisuals() override;
-    bool horizontal() const override { return isHorizontal(direction); }
-    bool reversed() const override { return isReversed(direction); }
     RectTransform* track() const override;
     float fractionAlong(float along, float length) const override;
     void setFraction(float t) override { setValue(t); }

@@ -11,9 +11,8 @@ namespace engine::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public ValueControl {
+class Slider : public DirectedValueControl<SliderDirection> {
 public:
-    SliderDirection direction = SliderDirection::LeftToRight;
     bool wholeNumbers = false;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -32,8 +31,6 @@ public:
 protected:
     float clampValue(float v) const override;
     void updateVisuals() override;
-    bool horizontal() const override { return isHorizontal(direction); }
-    bool reversed() const override { return isReversed(direction); }
     RectTransform* track() const override;
     float fractionAlong(float along, float length) const override;
     void setFraction(float t) override { setNormalizedValue(t); }

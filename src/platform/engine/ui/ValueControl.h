@@ -44,19 +44,22 @@ protected:
     // The scene's "value" field: seen clamped; a value written is kept and read back by the rule in force.
     void visitValue(FieldVisitor& v);
 
-    template <class Direction>
-    static bool isHorizontal(Direction d) {
-        return d == Direction::LeftToRight || d == Direction::RightToLeft;
-    }
-    template <class Direction>
-    static bool isReversed(Direction d) {
-        return d == Direction::RightToLeft || d == Direction::TopToBottom;
-    }
-
     float value_ = 0;  // as last written; value() clamps it to the rule in force
 
 private:
     void setFromPointer(Vec2 screen);
+};
+
+// A value control laid along one of four directions (an enum of LeftToRight, RightToLeft, BottomToTop,
+// TopToBottom).
+template <class Direction>
+class DirectedValueControl : public ValueControl {
+public:
+    Direction direction = Direction::LeftToRight;
+
+protected:
+    bool horizontal() const override { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
+    bool reversed() const override { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
 };
 
 }  // namespace engine::ui
