@@ -26,6 +26,7 @@ public:
 
 private:
     int bodies_ = 0;
+    std::vector<engine::GameObject*> tagged_;  // kept: a frame allocates nothing
 };
 
 // The falling body's own motion and fade, from the moment it was made. The fade steps through a few see-through

@@ -25,7 +25,8 @@ int LevelPressure::heldCount() const {
 
 void LevelPressure::lateUpdate() {
     const int level = GlobalScripts::CurrLevelIndex;
-    const std::vector<engine::GameObject*>& enemies = engine::World::current().findAllWithTag("Enemy");
+    engine::World::current().findAllWithTag("Enemy", enemies_);
+    const std::vector<engine::GameObject*>& enemies = enemies_;
     float v = 0;
     // When play starts (the briefing closed), all of the group but the opening wave step out until their turn.
     if (!grouped_ && GlobalScripts::GameStarted && !enemies.empty()) {

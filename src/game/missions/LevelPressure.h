@@ -39,4 +39,5 @@ private:
     std::vector<engine::Ref<engine::GameObject>> held_;
     bool grouped_ = false;
     float sinceArrival_ = 0;
+    std::vector<engine::GameObject*> enemies_;  // kept: a frame allocates nothing
 };
