@@ -16,7 +16,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "platform/engine/random/Random.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/services/ads/AdCallLog.h"
 #include "platform/services/analytics/AnalyticsLog.h"
 #include "platform/services/packages/PackageManager.h"

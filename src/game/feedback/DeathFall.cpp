@@ -9,7 +9,7 @@
 #include "platform/kits/character/CharacterHealth.h"
 
 void DeathFall::lateUpdate() {
-    engine::World& world = engine::World::current();
+    engine::World& world = *this->world();
     for (engine::GameObject* g : world.findAllWithTag(tag)) {
         auto* health = g->getComponent<kits::CharacterHealth>();
         // Dead this frame: the kill destroys it at the frame's end, so each is seen here once.

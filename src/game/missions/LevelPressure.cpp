@@ -20,7 +20,7 @@ bool entryOf(const std::vector<float>& list, int level, float& out) {
 
 void LevelPressure::lateUpdate() {
     const int level = GlobalScripts::CurrLevelIndex;
-    for (engine::GameObject* g : engine::World::current().findAllWithTag("Enemy")) {
+    for (engine::GameObject* g : world()->findAllWithTag("Enemy")) {
         auto* ai = g->getComponent<kits::CharacterAI>();
         if (!ai || std::any_of(tuned_.begin(), tuned_.end(), [g](const auto& r) { return r.get() == g; })) continue;
         std::erase_if(tuned_, [](const auto& r) { return !r; });

@@ -40,9 +40,17 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
             (ny + 1.0f) * 0.5f * static_cast<float>(Screen::height()), local.z};
 }
 
+namespace {
+// The cameras of the current world, which is the one on screen; none with no world.
+std::vector<Camera*> camerasOfCurrentWorld() {
+    World* w = World::current();
+    return w ? w->findObjectsOfType<Camera>() : std::vector<Camera*>{};
+}
+}  // namespace
+
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : World::current().findObjectsOfType<Camera>())
+    for (Camera* c : camerasOfCurrentWorld())
         if (c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
@@ -50,7 +58,7 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : World::current().findObjectsOfType<Camera>()) {
+    for (Camera* c : camerasOfCurrentWorld()) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->gameObject()->compareTag("MainCamera")) return c;
         if (!best || c->depth > best->depth) best = c;

@@ -26,7 +26,9 @@ bool UIRaycaster::isRaycastTarget(const GameObject& go) {
 
 std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : World::current().findObjectsOfType<Canvas>())
+    World* world = World::current();  // the screen shows the current world (none: nothing is hit)
+    if (!world) return {};
+    for (Canvas* c : world->findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
