@@ -1,7 +1,9 @@
 #pragma once
 // The running game world: scenes, the frame loop, clocks, delayed calls, routines and deferred destruction.
-// One world is current at a time (the game's, or a test's); the static facades (Time, SceneManager,
-// GameObject::find, ...) speak to it.
+// Every object and component knows the world that made it, and the engine works through that. Several worlds
+// may live side by side (a driver session beside a replay); the static facades game code calls (Time,
+// SceneManager, Input, Physics, ...) speak to the current one (see current()). The frame's subsystems are
+// registered into a world as frame hooks (systems/StandardSystems.h); the world includes none of them.
 
 #include <cstdint>
 #include <exception>
