@@ -1,14 +1,16 @@
-// Two real worlds side by side in one process, as the application makes them: a driver session playing the main
-// menu and the replay of the README's recorded mission, frame by frame in turn. Each keeps to its own world (the
-// replay ends with the world hash it has alone, the session's expectations hold), and either may be destroyed
-// first.
+// Two real worlds side by side in one process, as the application makes them: a driver session playing the
+// driver's own scene (physics, UI, a probe reading the input and time facades) and the replay of the README's
+// recorded mission, frame by frame in turn. Each keeps to its own world (the replay ends with the world hash it
+// has alone, the session's expectations hold), and either may be destroyed first.
+//
+// The session plays no scene of the game: the game's static fields (its publisher layer's state, the level
+// counters) belong to the process, not to a world, so two game sessions in one process meet there by design.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <cstdlib>
 #include <string>
 
 #include "app/GameApp.h"
@@ -74,9 +76,9 @@ private:
     engine::HeadlessBackend backend_;
 };
 
-std::unique_ptr<driver::Session> menuSession(std::ostream& out) {
+std::unique_ptr<driver::Session> driverSession(std::ostream& out) {
     driver::DriverOptions o;
-    o.contentDir = TWINFORM_SOURCE_CONTENT_DIR;
+    o.contentDir = std::string(TWINFORM_FIXTURES_DIR) + "/scenes/driver_content";
     return std::make_unique<driver::Session>(out, o);
 }
 
@@ -101,9 +103,9 @@ TEST(TwoWorlds, ADriverSessionBesideAReplayKeepsToItsWorldAndEitherMayDieFirst) 
     for (bool olderFirst : {true, false}) {
         SCOPED_TRACE(olderFirst ? "the session (older) dies first" : "the replay (newer) dies first");
         std::ostringstream out;
-        auto session = menuSession(out);  // the older world
+        auto session = driverSession(out);  // the older world
         int line = 0;
-        ASSERT_TRUE(session->runLine(std::getenv("TW_LOAD") ? std::getenv("TW_LOAD") : "load MainMenu", ++line)) << out.str();
+        ASSERT_TRUE(session->runLine("load DriverMain", ++line)) << out.str();
         auto replay = std::make_unique<Replay>(dataDir(olderFirst ? "older" : "newer"));
         ASSERT_TRUE(replay->begin());
         while (replay->frame()) ASSERT_TRUE(session->runLine("step", ++line)) << out.str();
@@ -112,9 +114,10 @@ TEST(TwoWorlds, ADriverSessionBesideAReplayKeepsToItsWorldAndEitherMayDieFirst) 
         EXPECT_EQ(replay->hash(), alone);
         EXPECT_EQ(replay->world().activeScene()->name(), "GamePlay");
         // The session's frames and scene are its own, read through the facades as its scripts read them.
-        ASSERT_TRUE(session->runLine("expect scene == \"MainMenu\"", ++line)) << out.str();
-        ASSERT_TRUE(session->runLine("expect active /Canvas/MainMenu", ++line)) << out.str();
-        EXPECT_EQ(session->world().clock().frame, 300);
+        ASSERT_TRUE(session->runLine("expect scene == \"DriverMain\"", ++line)) << out.str();
+        // The load's own frame, then one beside each replayed frame.
+        ASSERT_TRUE(session->runLine("expect value DriverProbe.frames == 301", ++line)) << out.str();
+        EXPECT_EQ(session->world().clock().frame, 301);
         EXPECT_EQ(session->finish(), 0) << out.str();
 
         engine::World* newer = &replay->world();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/ObjectHost.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/random/Random.h"
 #include "platform/engine/scenes/AsyncOperation.h"
 #include "platform/engine/scenes/BuildList.h"
 #include "platform/engine/tasks/Routine.h"
@@ -61,6 +63,9 @@ public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr int kMaxFixedSteps = 8;
     void setTimeScale(double s) { clock_.timeScale = s < 0 ? 0 : s; }
+
+    // The world's own random numbers (the Random facade rolls them), from Random::kDefaultSeed until seeded.
+    std::mt19937_64& randomGenerator() { return random_; }
 
     // ---- scenes ----
     BuildList& buildList() { return buildList_; }
@@ -233,6 +238,7 @@ private:
     void activateScene(std::unique_ptr<Scene> scene);
 
     Clock clock_;
+    std::mt19937_64 random_{Random::kDefaultSeed};
     std::vector<FrameHook*> hooks_;
     int walkingHooks_ = 0;
     bool hooksRemoved_ = false;

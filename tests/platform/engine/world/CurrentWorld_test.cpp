@@ -11,6 +11,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/random/Random.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/time/Time.h"
@@ -131,6 +132,35 @@ TEST(CurrentWorld, WithNoWorldTheFacadesReadAnIdleWorldAndChangeNothing) {
     EXPECT_EQ(instantiate(loose), nullptr);
     destroy(&loose);
     EXPECT_FALSE(loose.isDestroyed());
+}
+
+TEST(CurrentWorld, EachWorldRollsItsOwnRandomNumbers) {
+    auto rolls = [](World& w, int n) {
+        w.makeCurrent();
+        std::vector<int> out;
+        for (int i = 0; i < n; ++i) out.push_back(Random::range(0, 1000000));
+        return out;
+    };
+    World a;
+    Random::seed(7);
+    const std::vector<int> alone = rolls(a, 6);
+    World b, c;
+    b.makeCurrent();
+    Random::seed(7);
+    c.makeCurrent();
+    Random::seed(99);
+    // b's numbers are a's, though c rolls between them; c's are its own seed's.
+    std::vector<int> fromB = rolls(b, 3);
+    const std::vector<int> fromC = rolls(c, 3);
+    for (int v : rolls(b, 3)) fromB.push_back(v);
+    EXPECT_EQ(fromB, alone);
+    EXPECT_NE(fromC, std::vector<int>(alone.begin(), alone.begin() + 3));
+    // A new world starts from the default seed, whatever another world did.
+    World d;
+    Random::seed(Random::kDefaultSeed);
+    const std::vector<int> seeded = rolls(d, 3);
+    World e;
+    EXPECT_EQ(rolls(e, 3), seeded);
 }
 
 TEST(CurrentWorld, ObjectsCopiesAndScenesKnowTheWorldThatMadeThem) {
