@@ -22,7 +22,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/time/Time.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 
 #include "AllocationCount.h"

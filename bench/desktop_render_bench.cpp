@@ -38,7 +38,7 @@
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/time/Time.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/CharacterAI.h"
 #include "platform/kits/character/CharacterHealth.h"

@@ -10,7 +10,7 @@
 #include "platform/kits/character/CharacterHealth.h"
 
 void DeathFall::lateUpdate() {
-    engine::World& world = engine::World::current();
+    engine::World& world = *this->world();
     world.findAllWithTag(tag, tagged_);
     for (engine::GameObject* g : tagged_) {
         auto* health = g->getComponent<kits::CharacterHealth>();

@@ -25,7 +25,7 @@ int LevelPressure::heldCount() const {
 
 void LevelPressure::lateUpdate() {
     const int level = GlobalScripts::CurrLevelIndex;
-    engine::World::current().findAllWithTag("Enemy", enemies_);
+    world()->findAllWithTag("Enemy", enemies_);
     const std::vector<engine::GameObject*>& enemies = enemies_;
     float v = 0;
     // When play starts (the briefing closed), all of the group but the opening wave step out until their turn.

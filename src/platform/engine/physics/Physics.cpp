@@ -13,9 +13,10 @@ namespace {
 constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
 Vec3 g_gravity = kDefaultGravity;
 
-// The current world's collider index, up to date; null when it has no live collider.
+// The current world's collider index, up to date; null when it has no live collider (or no world is alive).
 PhysicsWorld* colliderIndex() {
-    PhysicsWorld* pw = PhysicsWorld::find(World::current());
+    const World* w = World::current();
+    PhysicsWorld* pw = w ? PhysicsWorld::find(*w) : nullptr;
     if (pw) pw->syncShapes();
     return pw;
 }
@@ -77,15 +78,15 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool hi
 }
 
 void Physics::sendTriggerEnter(GameObject& receiver, Collider& other) {
-    World::current().sendToObject(receiver, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(other); });
+    receiver.sendToComponents("onTriggerEnter", [&](Component& c) { c.onTriggerEnter(other); });
 }
 
 void Physics::sendTriggerExit(GameObject& receiver, Collider& other) {
-    World::current().sendToObject(receiver, "onTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
+    receiver.sendToComponents("onTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
 }
 
 void Physics::sendCollisionEnter(GameObject& receiver, const Collision& collision) {
-    World::current().sendToObject(receiver, "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(collision); });
+    receiver.sendToComponents("onCollisionEnter", [&](Component& c) { c.onCollisionEnter(collision); });
 }
 
 Collision Physics::collisionFrom(GameObject& other, GameObject& receiver) {

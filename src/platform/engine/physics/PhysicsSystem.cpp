@@ -62,14 +62,14 @@ void resolve(Entry& A, Entry& B, const Contact& ct) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
 
 void PhysicsSystem::physicsStep(float dt) {
     ++steps_;
     current_.clear();
     contacts_.clear();
     // Held: event handlers may take the last collider out and with it the world's physics state.
-    if (std::shared_ptr<PhysicsWorld> pw = PhysicsWorld::hold(World::current())) {
+    if (std::shared_ptr<PhysicsWorld> pw = PhysicsWorld::hold(world_)) {
         const Vec3 g = Physics::gravity();
         for (Rigidbody* rb : pw->bodies()) rb->integrate(dt, g);
         // Shapes after the bodies moved.

@@ -42,7 +42,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    allCameras(World::current(), out);
+    if (World* w = World::current()) allCameras(*w, out);  // none with no world
     return out;
 }
 
@@ -56,7 +56,9 @@ void Camera::allCameras(const World& world, std::vector<Camera*>& out) {
 
 Camera* Camera::main() {
     thread_local std::vector<Camera*> cameras;
-    World::current().findObjectsOfType(cameras);
+    World* w = World::current();  // the current world is the one on screen; none: no camera
+    if (!w) return nullptr;
+    w->findObjectsOfType(cameras);
     Camera* best = nullptr;
     for (Camera* c : cameras) {
         if (!c->isActiveAndEnabled()) continue;

@@ -34,7 +34,9 @@ CanvasWalk& walker() {
 
 std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
     std::vector<GameObject*> drawn;  // hits in drawing order
-    walker().walk(World::current(), [&](const CanvasWalk::Element& e) {
+    World* world = World::current();  // the screen shows the current world (none: nothing is hit)
+    if (!world) return drawn;
+    walker().walk(*world, [&](const CanvasWalk::Element& e) {
         if (isRaycastTarget(e.object) && RectTransform::frameContains(e.frame, p)) drawn.push_back(&e.object);
     });
     std::reverse(drawn.begin(), drawn.end());
@@ -43,7 +45,9 @@ std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
 
 GameObject* UIRaycaster::topmostAt(Vec2 p) {
     GameObject* top = nullptr;  // the last drawn of the hits
-    walker().walk(World::current(), [&](const CanvasWalk::Element& e) {
+    World* world = World::current();
+    if (!world) return top;
+    walker().walk(*world, [&](const CanvasWalk::Element& e) {
         if (isRaycastTarget(e.object) && RectTransform::frameContains(e.frame, p)) top = &e.object;
     });
     return top;

@@ -157,6 +157,15 @@ void World::releaseComponentRecords(const std::vector<Component*>& gone) {
     }
 }
 
-void destroy(Object* target, float delay) { World::current().destroy(target, delay); }
+void destroy(Object* target, float delay) {
+    // Only objects and components are destroyed, by the world that made them; one made on its own has no frame
+    // to end, and other objects (assets) are not destroyed this way.
+    World* world = nullptr;
+    if (auto* g = dynamic_cast<GameObject*>(target))
+        world = g->world();
+    else if (auto* c = dynamic_cast<Component*>(target))
+        world = c->world();
+    if (world) world->destroy(target, delay);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ GameObject* World::createObject(std::string name, Scene* scene) {
     scene = sceneForNewRoots(scene);
     auto go = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = go.get();
-    raw->world_ = this;
+    raw->host_ = this;
     scene->adoptRoot(std::move(go));
     objectCreated(*raw);
     return raw;
@@ -23,7 +23,7 @@ Scene* World::sceneForNewRoots(Scene* asked) const {
 }
 
 void World::objectCreated(GameObject& go) {
-    go.world_ = this;
+    go.host_ = this;
     go.activeInHierarchy_ = go.activeSelf_ && (!go.parent_ || go.parent_->activeInHierarchy_);
     if (go.scene_ && go.scene_->running_) indexObject(go, true);
 }
