@@ -35,7 +35,7 @@ CanvasWalk& walker() {
 std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
     std::vector<GameObject*> drawn;  // hits in drawing order
     walker().walk(World::current(), [&](const CanvasWalk::Element& e) {
-        if (isRaycastTarget(e.object) && RectTransform::frameContains(e.frame, p)) drawn.push_back(&e.object);
+        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) drawn.push_back(&e.object);
     });
     std::reverse(drawn.begin(), drawn.end());
     return drawn;
@@ -44,7 +44,7 @@ std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
 GameObject* UIRaycaster::topmostAt(Vec2 p) {
     GameObject* top = nullptr;  // the last drawn of the hits
     walker().walk(World::current(), [&](const CanvasWalk::Element& e) {
-        if (isRaycastTarget(e.object) && RectTransform::frameContains(e.frame, p)) top = &e.object;
+        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) top = &e.object;
     });
     return top;
 }
