@@ -254,12 +254,13 @@ void UiRenderer::record(World& world, int width, int height, bool pointerHovers)
         const std::optional<Rect>& clip = e.clip;
         batch_.setClip(clip);
         if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+        const Rect screen = e.screen();
         for (auto& comp : e.object.components()) {
             if (!comp->isActiveAndEnabled()) continue;
             if (auto* img = dynamic_cast<ui::Image*>(comp.get())) {
-                drawImage(*img, e.screen, tint(img->color, stateOf(img)));
+                drawImage(*img, screen, tint(img->color, stateOf(img)));
             } else if (auto* txt = dynamic_cast<ui::Text*>(comp.get())) {
-                drawText(*txt, e.screen, std::fabs(e.frame.scale.y));
+                drawText(*txt, screen, std::fabs(e.frame.scale.y));
             }
         }
     });

@@ -27,8 +27,9 @@ public:
     struct Element {
         GameObject& object;
         const RectTransform::Frame& frame;
-        Rect screen;                      // the element's rectangle on the screen
         const std::optional<Rect>& clip;  // the viewports of the scroll views around it, on the screen; none: unclipped
+        // The element's rectangle on the screen.
+        Rect screen() const { return screenRectOf(frame); }
     };
 
     // Calls visit(const Element&) for every element of the world's active root canvases, in drawing order.
@@ -68,9 +69,9 @@ void CanvasWalk::walk(const World& world, Visit&& visit) {
             std::optional<Rect> clip = it.clip;
             if (auto* rt = g->getComponent<RectTransform>()) {
                 own = rt->frameWithin(it.parent);
-                const Rect screen = screenRectOf(own);
-                visit(Element{*g, own, screen, clip});
+                visit(Element{*g, own, clip});
                 if (clipsChildren(*g)) {
+                    const Rect screen = screenRectOf(own);
                     if (!clip) {
                         clip = screen;
                     } else {

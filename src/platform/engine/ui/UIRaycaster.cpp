@@ -37,7 +37,7 @@ std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
     World* world = World::current();  // the screen shows the current world (none: nothing is hit)
     if (!world) return drawn;
     walker().walk(*world, [&](const CanvasWalk::Element& e) {
-        if (isRaycastTarget(e.object) && RectTransform::frameContains(e.frame, p)) drawn.push_back(&e.object);
+        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) drawn.push_back(&e.object);
     });
     std::reverse(drawn.begin(), drawn.end());
     return drawn;
@@ -48,7 +48,7 @@ GameObject* UIRaycaster::topmostAt(Vec2 p) {
     World* world = World::current();
     if (!world) return top;
     walker().walk(*world, [&](const CanvasWalk::Element& e) {
-        if (isRaycastTarget(e.object) && RectTransform::frameContains(e.frame, p)) top = &e.object;
+        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) top = &e.object;
     });
     return top;
 }
