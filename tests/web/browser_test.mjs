@@ -1,7 +1,7 @@
 // The browser build in Debian's chromium (headless, SwiftShader), driven by puppeteer-core: a fresh player goes
 // from the consent screen through the start-up screen, the main menu and level selection into level 1 with the
-// mouse; a reload keeps what was stored; then on a touch screen one finger holds the stick while another taps
-// fire until a zombie falls. Each step is checked through the game's own state (scene, stored values, kills)
+// mouse; a reload keeps what was stored; then on a touch screen one finger drags the view onto a zombie of
+// level 1 while another taps fire until it falls, and on level 7 three fingers walk, look and fire at once. Each step is checked through the game's own state (scene, stored values, kills)
 // and by the colours of a screenshot, as the desktop's pixel tests do.
 //
 //     node tests/web/browser_test.mjs http://127.0.0.1:8470/play/ OUTDIR
@@ -32,6 +32,8 @@ async function launch(profile) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Degrees between two headings, the short way round.
+const turnBetween = (a, b) => Math.abs(((b - a + 540) % 360) - 180);
 
 function probes(page) {
   const started = () => page.evaluate(() => !!(window.twinformPage && twinformPage.started));
@@ -39,6 +41,17 @@ function probes(page) {
     scene: async () => (await started()) ? page.evaluate(() => UTF8ToString(Module._twinform_scene())) : '',
     pref: (key) => page.evaluate((k) => Module.ccall('twinform_pref_int', 'number', ['string'], [k]), key),
     kills: () => page.evaluate(() => Module._twinform_kills()),
+    // The nearest zombie standing: its chest on the page, whether it is in front, its distance (null: none).
+    target: async () => {
+      const text = await page.evaluate(() => UTF8ToString(Module._twinform_target()));
+      if (!text) return null;
+      const [x, y, front, distance] = text.split(' ').map(Number);
+      return { x, y, front: front === 1, distance };
+    },
+    robot: async () => {
+      const [x, z, heading] = (await page.evaluate(() => UTF8ToString(Module._twinform_robot()))).split(' ').map(Number);
+      return { x, z, heading };
+    },
     frames: () => page.evaluate(() => Module._twinform_frames()),
     // An element's rectangle on the page and whether it is shown (null: no such element).
     rect: async (path) => {
@@ -167,20 +180,19 @@ try {
                 () => page.evaluate(() => canvas.width === 1920 && canvas.height === 1080), 5000);
   await page.close();
 
-  // ---- A touch screen: the stick held while fire is tapped ----
+  // ---- A touch screen: one finger looks while another taps fire (level 1 is played standing, no stick) ----
   page = await browser.newPage();
   await page.emulate({ viewport: { width: W, height: H, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: 1 },
                        userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
   page.on('pageerror', (e) => check(false, 'no script error: ' + e.message));
-  // Level 9: its zombies come into the line of a robot walking ahead.
   await page.goto(base + '?scene=MainMenu', { waitUntil: 'load' });
   p = probes(page);
   await waitFor('touch: the main menu', async () => (await p.scene()) === 'MainMenu', 60000);
-  await page.evaluate(() => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', 9]));
+  await page.evaluate(() => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', 1]));
   await page.goto(base + '?scene=GamePlay&seed=1', { waitUntil: 'load' });
   p = probes(page);
   check(await page.evaluate(() => twinformPage.touch), 'touch: the page plays by the phone rules');
-  await waitFor('touch: the mission loads', async () => (await p.scene()) === 'GamePlay', 60000);
+  await waitFor('touch: level 1 loads', async () => (await p.scene()) === 'GamePlay', 60000);
   await sleep(1500);
   const cdp = await page.createCDPSession();
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
@@ -189,25 +201,86 @@ try {
   const start = centre(await shownRect(p, '/Canvas/MissionPanel/Box/CloseButton'));
   await touch('touchStart', [{ x: start.x, y: start.y, id: 1 }]);
   await touch('touchEnd', []);
-  await sleep(1000);
+  await shownRect(p, '/Canvas/RobotControls/LookPad');
+  await sleep(500);
   img = await shot(page, '6-touch-play');
-  const stick = centre(await shownRect(p, '/Canvas/RobotControls/Joystick'));
   const fire = centre(await shownRect(p, '/Canvas/RobotControls/FireButton'));
-  // Finger 1 pushes the stick half way up and stays; finger 2 taps fire twice a second.
-  const held = { x: stick.x, y: stick.y - 50, id: 1 };
-  await touch('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);
-  await touch('touchMove', [held]);
-  let killed = false;
-  for (let round = 0; round < 60 && !killed; round++) {
-    await touch('touchStart', [held, { x: fire.x, y: fire.y, id: 2 }]);
-    await sleep(160);
-    await touch('touchEnd', [held]);
-    await sleep(340);
+  const middle = { x: W / 2, y: H / 2 };
+  const restSpot = { x: W * 0.6, y: H * 0.55 };
+  const before = (await p.robot()).heading;
+  // Finger 1 drags on the free screen a share of the way to the nearest zombie's chest and stays down; finger
+  // 2 taps fire whenever the crosshair is on it.
+  let look = { ...restSpot, id: 1 };
+  await touch('touchStart', [look]);
+  let killed = false, fired = 0;
+  const until = Date.now() + 120000;
+  while (!killed && Date.now() < until) {
+    const t = await p.target();
+    const off = t && t.front ? { x: t.x - middle.x, y: t.y - middle.y } : { x: 150, y: 0 };
+    const clamp = (v) => Math.max(-120, Math.min(120, v));
+    let next = { x: look.x + clamp(off.x * 0.4), y: look.y + clamp(off.y * 0.4), id: 1 };
+    if (next.x < 250 || next.x > W - 250 || next.y < 150 || next.y > H - 150) {
+      // At the edge of the free screen: lift the finger and put it down again in the middle.
+      await touch('touchEnd', []);
+      look = { ...restSpot, id: 1 };
+      await touch('touchStart', [look]);
+      next = look;
+    }
+    if (next.x !== look.x || next.y !== look.y) await touch('touchMove', [next]);
+    look = next;
+    if (t && t.front && Math.abs(off.x) < 14 && Math.abs(off.y) < 28) {
+      await touch('touchStart', [look, { x: fire.x, y: fire.y, id: 2 }]);
+      await sleep(150);
+      await touch('touchEnd', [look]);
+      fired++;
+    }
+    await sleep(120);
     killed = (await p.kills()) > 0;
   }
   await touch('touchEnd', []);
   img = await shot(page, '7-touch-kill');
-  check(killed, 'touch: holding the stick and tapping fire kills a zombie');
+  const turnedBy = turnBetween(before, (await p.robot()).heading);
+  console.log(`     level 1 by touch: turned ${turnedBy.toFixed(1)} degrees, fired ${fired} times`);
+  check(killed, 'touch: looking with one finger and tapping fire with another kills a zombie on level 1');
+  check(turnedBy > 1, 'touch: the drag turned the robot');
+  r = await p.rect('/Canvas/RobotControls/FireButton');
+  check(r && countColour(img, AMBER, 16, r) > r.width * r.height * 0.4, 'touch: the fire button is drawn');
+
+  // ---- Three fingers at once where the level has the stick: walk, look and fire ----
+  await page.evaluate(() => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', 7]));
+  await page.goto(base + '?scene=GamePlay&seed=1', { waitUntil: 'load' });
+  p = probes(page);
+  await waitFor('touch: level 7 loads', async () => (await p.scene()) === 'GamePlay', 60000);
+  await sleep(1000);
+  const cdp7 = await page.createCDPSession();
+  const touch7 = (type, points) => cdp7.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const close7 = centre(await shownRect(p, '/Canvas/MissionPanel/Box/CloseButton'));
+  await touch7('touchStart', [{ x: close7.x, y: close7.y, id: 1 }]);
+  await touch7('touchEnd', []);
+  const stick = centre(await shownRect(p, '/Canvas/RobotControls/Joystick'));
+  await sleep(500);
+  const from = await p.robot();
+  const held = { x: stick.x, y: stick.y - 60, id: 1 };
+  await touch7('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);
+  await touch7('touchMove', [held]);
+  const lookFrom = { x: restSpot.x, y: restSpot.y, id: 2 };
+  await touch7('touchStart', [held, lookFrom]);
+  for (let i = 1; i <= 6; i++) {
+    await touch7('touchMove', [held, { x: lookFrom.x + 25 * i, y: lookFrom.y, id: 2 }]);
+    await sleep(100);
+  }
+  const lookTo = { x: lookFrom.x + 150, y: lookFrom.y, id: 2 };
+  await touch7('touchStart', [held, lookTo, { x: fire.x, y: fire.y, id: 3 }]);
+  await sleep(200);
+  const firing = await page.evaluate(() => Module.ccall('twinform_button', 'number', ['string'], ['fire']));
+  await touch7('touchEnd', [held, lookTo]);
+  await sleep(1000);
+  await touch7('touchEnd', []);
+  const to = await p.robot();
+  const walked = Math.hypot(to.x - from.x, to.z - from.z);
+  console.log(`     level 7, three fingers: walked ${walked.toFixed(2)}, turned ${turnBetween(from.heading, to.heading).toFixed(1)} degrees`);
+  check(walked > 1 && turnBetween(from.heading, to.heading) > 3 && firing === 1,
+        'touch: the stick walks, a drag turns and fire is held, all at once');
   await page.close();
 } catch (e) {
   console.log('FAIL ' + e.message);
