@@ -41,12 +41,13 @@ function probes(page) {
     scene: async () => (await started()) ? page.evaluate(() => UTF8ToString(Module._twinform_scene())) : '',
     pref: (key) => page.evaluate((k) => Module.ccall('twinform_pref_int', 'number', ['string'], [k]), key),
     kills: () => page.evaluate(() => Module._twinform_kills()),
-    // The nearest zombie standing: its chest on the page, whether it is in front, its distance (null: none).
+    // The zombie a player would aim at (the nearest in plain sight): its body's middle and height on the
+    // page, whether it is in front and in plain sight, its distance (null: none standing).
     target: async () => {
       const text = await page.evaluate(() => UTF8ToString(Module._twinform_target()));
       if (!text) return null;
-      const [x, y, front, distance] = text.split(' ').map(Number);
-      return { x, y, front: front === 1, distance };
+      const [x, y, front, size, clear, distance] = text.split(' ').map(Number);
+      return { x, y, front: front === 1, size, clear: clear === 1, distance };
     },
     robot: async () => {
       const [x, z, heading] = (await page.evaluate(() => UTF8ToString(Module._twinform_robot()))).split(' ').map(Number);
@@ -204,12 +205,14 @@ try {
   await shownRect(p, '/Canvas/RobotControls/LookPad');
   await sleep(500);
   img = await shot(page, '6-touch-play');
-  const fire = centre(await shownRect(p, '/Canvas/RobotControls/FireButton'));
+  r = await shownRect(p, '/Canvas/RobotControls/FireButton');
+  check(countColour(img, AMBER, 16, r) > r.width * r.height * 0.4, 'touch: the play screen shows the fire button');
+  const fire = centre(r);
   const middle = { x: W / 2, y: H / 2 };
   const restSpot = { x: W * 0.6, y: H * 0.55 };
   const before = (await p.robot()).heading;
-  // Finger 1 drags on the free screen a share of the way to the nearest zombie's chest and stays down; finger
-  // 2 taps fire whenever the crosshair is on it.
+  // Finger 1 drags on the free screen a share of the way to the zombie in sight and stays down; finger 2 taps
+  // fire whenever the crosshair is on it.
   let look = { ...restSpot, id: 1 };
   await touch('touchStart', [look]);
   let killed = false, fired = 0;
@@ -228,7 +231,8 @@ try {
     }
     if (next.x !== look.x || next.y !== look.y) await touch('touchMove', [next]);
     look = next;
-    if (t && t.front && Math.abs(off.x) < 14 && Math.abs(off.y) < 28) {
+    // On its body: within a fifth of its height across and a third up and down (a far one is a few pixels).
+    if (t && t.front && t.clear && Math.abs(off.x) < Math.max(1.5, t.size * 0.2) && Math.abs(off.y) < Math.max(2, t.size * 0.3)) {
       await touch('touchStart', [look, { x: fire.x, y: fire.y, id: 2 }]);
       await sleep(150);
       await touch('touchEnd', [look]);
@@ -243,8 +247,6 @@ try {
   console.log(`     level 1 by touch: turned ${turnedBy.toFixed(1)} degrees, fired ${fired} times`);
   check(killed, 'touch: looking with one finger and tapping fire with another kills a zombie on level 1');
   check(turnedBy > 1, 'touch: the drag turned the robot');
-  r = await p.rect('/Canvas/RobotControls/FireButton');
-  check(r && countColour(img, AMBER, 16, r) > r.width * r.height * 0.4, 'touch: the fire button is drawn');
 
   // ---- Three fingers at once where the level has the stick: walk, look and fire ----
   await page.evaluate(() => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', 7]));
