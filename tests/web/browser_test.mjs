@@ -100,6 +100,13 @@ async function closeInterstitial(page, p) {
   }
 }
 
+// Stores the level to play and waits until IndexedDB holds it: a page left before the sync ends loses it.
+async function storeLevel(page, level) {
+  const before = await page.evaluate(() => twinformPage.synced);
+  await page.evaluate((n) => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', n]), level);
+  await waitFor(`level ${level} is stored`, () => page.evaluate((b) => twinformPage.synced > b, before), 10000);
+}
+
 async function shot(page, name) {
   const file = path.join(out, name + '.png');
   await page.screenshot({ path: file });
@@ -119,9 +126,10 @@ const BLUE = [42, 138, 214];   // the consent screen's OK button
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'twinform-profile-'));
 let browser = await launch(profile);
+let page = null;
 try {
   // ---- A fresh player, by mouse ----
-  let page = await open(browser);
+  page = await open(browser);
   let p = probes(page);
   await waitFor('the consent screen comes first', async () => (await p.scene()) === 'Consent', 60000);
   await sleep(1500);
@@ -189,7 +197,7 @@ try {
   await page.goto(base + '?scene=MainMenu', { waitUntil: 'load' });
   p = probes(page);
   await waitFor('touch: the main menu', async () => (await p.scene()) === 'MainMenu', 60000);
-  await page.evaluate(() => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', 1]));
+  await storeLevel(page, 1);
   await page.goto(base + '?scene=GamePlay&seed=1', { waitUntil: 'load' });
   p = probes(page);
   check(await page.evaluate(() => twinformPage.touch), 'touch: the page plays by the phone rules');
@@ -249,16 +257,30 @@ try {
   check(turnedBy > 1, 'touch: the drag turned the robot');
 
   // ---- Three fingers at once where the level has the stick: walk, look and fire ----
-  await page.evaluate(() => Module.ccall('twinform_set_pref_int', null, ['string', 'number'], ['CurrentLevel', 7]));
+  await storeLevel(page, 7);
   await page.goto(base + '?scene=GamePlay&seed=1', { waitUntil: 'load' });
   p = probes(page);
   await waitFor('touch: level 7 loads', async () => (await p.scene()) === 'GamePlay', 60000);
   await sleep(1000);
   const cdp7 = await page.createCDPSession();
   const touch7 = (type, points) => cdp7.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  const close7 = centre(await shownRect(p, '/Canvas/MissionPanel/Box/CloseButton'));
-  await touch7('touchStart', [{ x: close7.x, y: close7.y, id: 1 }]);
-  await touch7('touchEnd', []);
+  // The briefing closed by a tap (again if a tap fell while the publisher's full-screen ad stood over it).
+  await shownRect(p, '/Canvas/MissionPanel/Box/CloseButton');
+  await waitFor('touch: level 7 in play', async () => {
+    const stickShown = await p.rect('/Canvas/RobotControls/Joystick');
+    if (stickShown && stickShown.shown) return true;
+    for (const path of ['/HouseAdInterstitial/Backdrop/Card/Close', '/Canvas/MissionPanel/Box/CloseButton']) {
+      const q = await p.rect(path);
+      if (q && q.shown) {
+        const c = centre(q);
+        await touch7('touchStart', [{ x: c.x, y: c.y, id: 1 }]);
+        await touch7('touchEnd', []);
+        break;
+      }
+    }
+    await sleep(900);
+    return false;
+  }, 30000);
   const stick = centre(await shownRect(p, '/Canvas/RobotControls/Joystick'));
   await sleep(500);
   const from = await p.robot();
@@ -287,6 +309,8 @@ try {
 } catch (e) {
   console.log('FAIL ' + e.message);
   failures++;
+  // What the page showed when it gave up.
+  await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
 } finally {
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
