@@ -7,6 +7,7 @@
 #include <limits>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/browser/PageStorage.h"
@@ -18,6 +19,8 @@
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/kits/character/CharacterHealth.h"
 #include "game/missions/MissionHandler.h"
 #include "platform/engine/prefs/Prefs.h"
@@ -140,8 +143,10 @@ EMSCRIPTEN_KEEPALIVE const char* twinform_rect(const char* path) {
     text = buf;
     return text.c_str();
 }
-// Where the nearest zombie still standing is, as a player sees it: its chest on the page in CSS pixels from the
-// top left, whether it is in front of the robot's camera, and its distance; "" when none stands.
+// The zombie a player would aim at: the nearest one standing in plain sight of the robot's camera (else the
+// nearest standing). "x y front size clear distance": the middle of its body on the page in CSS pixels from
+// the top left, whether it is in front of the camera, its body's height on the page, whether nothing stands
+// between the camera and it, and its distance; "" when none stands.
 EMSCRIPTEN_KEEPALIVE const char* twinform_target() {
     static std::string text;
     text.clear();
@@ -151,20 +156,39 @@ EMSCRIPTEN_KEEPALIVE const char* twinform_target() {
     engine::GameObject* eye = world.find("/Robot/RobotCamera");
     auto* cam = eye ? eye->getComponent<engine::Camera>() : nullptr;
     if (!robot || !cam) return text.c_str();
-    engine::GameObject* target = nullptr;
-    float nearest = std::numeric_limits<float>::max();
+    struct Seen {
+        engine::GameObject* zombie = nullptr;
+        engine::Vec3 lo, hi;
+        float distance = std::numeric_limits<float>::max();
+        bool clear = false;
+    } best;
+    const engine::Vec3 from = eye->transform().position();
     for (engine::GameObject* z : world.findAllWithTag("Enemy")) {
         auto* h = z->getComponent<kits::CharacterHealth>();
-        if (!h || h->dead || h->health <= 0 || !z->activeInHierarchy()) continue;
-        const float d = (z->transform().position() - robot->transform().position()).length();
-        if (d < nearest) nearest = d, target = z;
+        auto* body = z->getComponent<engine::Collider>();
+        if (!h || !body || h->dead || h->health <= 0 || !z->activeInHierarchy()) continue;
+        Seen s;
+        s.zombie = z;
+        body->bounds(s.lo, s.hi);
+        const engine::Vec3 to = (s.lo + s.hi) * 0.5f - from;
+        s.distance = to.length();
+        for (const auto& hit : engine::Physics::raycastAll(from, to * (1.0f / s.distance), s.distance + 1, false)) {
+            engine::GameObject* go = hit.gameObject();
+            if (!go || go->root() == robot) continue;
+            s.clear = go->root() == z->root();
+            break;
+        }
+        if (std::make_pair(!s.clear, s.distance) < std::make_pair(!best.clear, best.distance)) best = s;
     }
-    if (!target) return text.c_str();
-    const engine::Vec3 s = cam->worldToScreenPoint(target->transform().position() + engine::Vec3{0, 1.2f, 0});
+    if (!best.zombie) return text.c_str();
+    const engine::Vec3 mid = (best.lo + best.hi) * 0.5f;
+    const engine::Vec3 at = cam->worldToScreenPoint(mid);
+    const engine::Vec3 top = cam->worldToScreenPoint({mid.x, best.hi.y, mid.z});
+    const engine::Vec3 foot = cam->worldToScreenPoint({mid.x, best.lo.y, mid.z});
     const double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.1f %.1f %d %.1f", s.x / ratio, (engine::Screen::height() - s.y) / ratio,
-                  s.z > 0 ? 1 : 0, nearest);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%.1f %.1f %d %.1f %d %.1f", at.x / ratio, (engine::Screen::height() - at.y) / ratio,
+                  at.z > 0 ? 1 : 0, std::fabs(top.y - foot.y) / ratio, best.clear ? 1 : 0, best.distance);
     text = buf;
     return text.c_str();
 }

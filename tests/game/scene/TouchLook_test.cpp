@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "game/GamePlayWorld.h"
 #include "game/aim/ScopeZoom.h"
@@ -14,6 +16,8 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -154,7 +158,7 @@ TEST_F(TouchLookPlay, TheSameDragTurnsAlikeAtAnyFrameRate) {
     }
 }
 
-// A touch player on level 1 (played standing: no stick there): one finger on the free screen brings the nearest
+// A touch player on level 1 (played standing: no stick there): one finger on the free screen brings the
 // zombie into the crosshair and keeps it there while another taps fire, until one falls. Nothing but touches
 // drives the robot.
 TEST_F(TouchLookPlay, ATouchPlayerLooksWalksAndFiresToKillAZombieOnLevel1) {
@@ -172,20 +176,36 @@ TEST_F(TouchLookPlay, ATouchPlayerLooksWalksAndFiresToKillAZombieOnLevel1) {
     bool fireDown = false;
     int frames = 0;
     for (; frames < 60 * 90 && MissionHandler::robotCount == 0; ++frames) {
-        // The nearest zombie still standing, and where its chest is on the screen.
+        // The zombie a player would aim at: the nearest standing in plain sight (else the nearest standing),
+        // and where the middle of its body is on the screen.
         engine::GameObject* target = nullptr;
-        float nearest = std::numeric_limits<float>::max();
+        engine::Vec3 lo, hi;
+        std::pair<bool, float> best{true, std::numeric_limits<float>::max()};
+        const engine::Vec3 eye = cam->transform().position();
         for (engine::GameObject* z : world.findAllWithTag("Enemy")) {
             auto* h = z->getComponent<kits::CharacterHealth>();
-            if (!h || h->dead || h->health <= 0) continue;
-            const float d = (z->transform().position() - object("/Robot")->transform().position()).length();
-            if (d < nearest) nearest = d, target = z;
+            auto* body = z->getComponent<engine::Collider>();
+            if (!h || !body || h->dead || h->health <= 0) continue;
+            engine::Vec3 zlo, zhi;
+            body->bounds(zlo, zhi);
+            const engine::Vec3 to = (zlo + zhi) * 0.5f - eye;
+            const float d = to.length();
+            bool clear = false;
+            for (const auto& hit : engine::Physics::raycastAll(eye, to * (1.0f / d), d + 1, false)) {
+                engine::GameObject* go = hit.gameObject();
+                if (!go || go->root() == object("/Robot")) continue;
+                clear = go->root() == z->root();
+                break;
+            }
+            if (std::make_pair(!clear, d) < best) best = {!clear, d}, target = z, lo = zlo, hi = zhi;
         }
         if (!target) {
             step();
             continue;
         }
-        const engine::Vec3 s = cam->worldToScreenPoint(target->transform().position() + engine::Vec3{0, 1.2f, 0});
+        const engine::Vec3 mid = (lo + hi) * 0.5f;
+        const engine::Vec3 s = cam->worldToScreenPoint(mid);
+        const float size = std::fabs(cam->worldToScreenPoint({mid.x, hi.y, mid.z}).y - cam->worldToScreenPoint({mid.x, lo.y, mid.z}).y);
         // Behind the camera: turn right until it comes round.
         const engine::Vec2 off = s.z > 0 ? engine::Vec2{s.x - middle.x, s.y - middle.y} : engine::Vec2{200, 0};
         // Drag a share of the way (a finger that overshoots would swing past), kept on the screen.
@@ -198,8 +218,9 @@ TEST_F(TouchLookPlay, ATouchPlayerLooksWalksAndFiresToKillAZombieOnLevel1) {
         }
         Input::pushPointerMove(2, next);
         finger = next;
-        // Fire when the crosshair is on it: a tap, one finger down, the next frame up.
-        const bool onTarget = s.z > 0 && std::fabs(off.x) < 12 && std::fabs(off.y) < 25;
+        // Fire when the crosshair is on its body: a tap, one finger down, the next frame up.
+        const bool onTarget = s.z > 0 && !best.first && std::fabs(off.x) < std::max(1.5f, size * 0.2f) &&
+                              std::fabs(off.y) < std::max(2.0f, size * 0.3f);
         if (fireDown) {
             Input::pushPointerUp(3, fire);
             fireDown = false;
