@@ -10,7 +10,8 @@
 
 void DeathFall::lateUpdate() {
     engine::World& world = engine::World::current();
-    for (engine::GameObject* g : world.findAllWithTag(tag)) {
+    world.findAllWithTag(tag, tagged_);
+    for (engine::GameObject* g : tagged_) {
         auto* health = g->getComponent<kits::CharacterHealth>();
         // Dead this frame: the kill destroys it at the frame's end, so each is seen here once.
         if (!health || !health->dead || g->getComponent<FallingBody>()) continue;

@@ -4,6 +4,7 @@
 // about a second.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/GameObject.h"
 
@@ -22,6 +23,7 @@ public:
 
 private:
     int bodies_ = 0;
+    std::vector<engine::GameObject*> tagged_;  // kept: a frame allocates nothing
 };
 
 // The falling body's own motion, from the moment it was made.

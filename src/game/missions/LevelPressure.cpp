@@ -20,7 +20,8 @@ bool entryOf(const std::vector<float>& list, int level, float& out) {
 
 void LevelPressure::lateUpdate() {
     const int level = GlobalScripts::CurrLevelIndex;
-    for (engine::GameObject* g : engine::World::current().findAllWithTag("Enemy")) {
+    engine::World::current().findAllWithTag("Enemy", enemies_);
+    for (engine::GameObject* g : enemies_) {
         auto* ai = g->getComponent<kits::CharacterAI>();
         if (!ai || std::any_of(tuned_.begin(), tuned_.end(), [g](const auto& r) { return r.get() == g; })) continue;
         std::erase_if(tuned_, [](const auto& r) { return !r; });

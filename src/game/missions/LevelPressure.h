@@ -26,4 +26,5 @@ private:
     // The zombies already tuned (a destroyed one reads as none, so a new object never passes for it).
     std::vector<engine::Ref<engine::GameObject>> tuned_;
     int tunedCount_ = 0;
+    std::vector<engine::GameObject*> enemies_;  // kept: a frame allocates nothing
 };

@@ -119,7 +119,8 @@ void SceneRenderer::prepare(World& world, int width, int height) {
     passCount_ = 0;
     instances_.clear();
     const unsigned long long uploadsBefore = meshes_.uploads() + textures_->uploads();
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = cameras_;
+    Camera::allCameras(world, cameras);
     SceneLights& lights = lights_;
     lights.dirCount = 0;
     lights.points.clear();

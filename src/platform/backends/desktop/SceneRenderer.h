@@ -91,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Pass>> passes_;
     std::size_t passCount_ = 0;
     std::vector<Instance> instances_;
+    std::vector<Camera*> cameras_;  // of the frame being prepared, kept so a frame allocates nothing
     int width_ = 1, height_ = 1;
     Quality quality_;
     std::uint64_t signature_ = 0;

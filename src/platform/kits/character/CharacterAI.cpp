@@ -20,7 +20,9 @@ engine::GameObject* CharacterAI::nearestTarget(const std::string& tag, engine::V
         frame = now;
         cachedTag = tag;
         cached.clear();
-        for (auto* go : engine::World::current().findAllWithTag(tag)) cached.emplace_back(go);
+        static std::vector<engine::GameObject*> found;
+        engine::World::current().findAllWithTag(tag, found);
+        for (auto* go : found) cached.emplace_back(go);
     }
     engine::GameObject* best = nullptr;
     float bestD = 0;

@@ -72,7 +72,8 @@ engine::Vec3 Gun::sightPoint() const {
     const engine::Transform& eye = sight->transform();
     const engine::Vec3 origin = eye.position(), dir = eye.forward();
     engine::GameObject* self = const_cast<Gun*>(this)->gameObject()->root();
-    for (const auto& h : engine::Physics::raycastAll(origin, dir, range, false)) {
+    engine::Physics::raycastAll(origin, dir, hits_, range, false);
+    for (const auto& h : hits_) {
         engine::GameObject* go = h.gameObject();
         if (go && go->root() != self) return h.point;
     }
@@ -100,9 +101,9 @@ bool Gun::fire() {
     lastShot_ = {};
     engine::RaycastHit hit;
     // The ray must not stop inside the shooter's own colliders.
-    std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(origin, dir, range, false);
+    engine::Physics::raycastAll(origin, dir, hits_, range, false);
     engine::GameObject* self = gameObject()->root();
-    for (auto& h : hits) {
+    for (auto& h : hits_) {
         engine::GameObject* go = h.gameObject();
         if (!go || go->root() == self) continue;
         lastShot_.struck = true;

@@ -7,9 +7,11 @@
 // `ConsumeBullet` and `ChooseShotBullet`, defined by the game's combat code (game/combat/GunHooks.cpp).
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/RaycastHit.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/kits/character/Bullet.h"
 #include "platform/kits/character/CharacterHit.h"
@@ -78,6 +80,7 @@ public:
 
 private:
     void aimMuzzle(engine::Vec3 point);
+    mutable std::vector<engine::RaycastHit> hits_;  // of the last ray, kept so a frame allocates nothing
     engine::Ref<Bullet> SimpleBullet_;
     bool aimedByCode_ = false;
     ShotRecord lastShot_;
