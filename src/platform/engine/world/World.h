@@ -22,6 +22,7 @@
 #include "platform/engine/scenes/BuildList.h"
 #include "platform/engine/tasks/Routine.h"
 #include "platform/engine/world/FrameHook.h"
+#include "platform/engine/world/Scratch.h"
 
 namespace engine {
 
@@ -186,8 +187,8 @@ private:
         Vec3 position;
         Quat rotation;
     };
-    static std::unique_ptr<GameObject> cloneTree(const GameObject& src,
-                                                 std::unordered_map<const Object*, Object*>& table,
+    using RemapTable = PointerTable<Object*>;  // template's object or component -> its copy
+    static std::unique_ptr<GameObject> cloneTree(const GameObject& src, RemapTable& table,
                                                  std::vector<Component*>& made);
     GameObject* copyOf(const GameObject& original, GameObject* parent, const Pose* worldPose);
 
@@ -270,6 +271,12 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     std::unordered_map<const ClassInfo*, std::vector<Component*>> typeIndex_;
+
+    // The bookkeeping's working lists (Scratch.h).
+    ScratchPool<std::vector<Component*>> componentLists_;
+    ScratchPool<std::vector<GameObject*>> objectLists_;
+    ScratchPool<PointerTable<>> pointerSets_;
+    ScratchPool<RemapTable> remapTables_;
 
     bool ticking_ = false;
     bool activating_ = false;

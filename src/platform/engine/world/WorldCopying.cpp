@@ -1,8 +1,6 @@
 // World: copies of templates, with references inside the copied tree remapped to the copies.
 #include "platform/engine/world/World.h"
 
-#include <unordered_map>
-
 #include "platform/engine/log/Log.h"
 
 namespace engine {
@@ -12,28 +10,25 @@ struct Component::Internal {
 };
 
 namespace {
-using RemapTable = std::unordered_map<const Object*, Object*>;
-
 class RemapVisitor : public FieldVisitorBase {
 public:
-    explicit RemapVisitor(const RemapTable& t) : table_(t) {}
+    explicit RemapVisitor(const PointerTable<Object*>& t) : table_(t) {}
     void visitRef(std::string_view, ObjectRef& ref, const RefTarget&) override {
         Object* o = ref.get();
         if (!o) return;
-        auto it = table_.find(o);
-        if (it != table_.end()) ref = ObjectRef(it->second);
+        if (Object* const* copy = table_.find(o)) ref = ObjectRef(*copy);
     }
 
 private:
-    const RemapTable& table_;
+    const PointerTable<Object*>& table_;
 };
 
 }  // namespace
 
-std::unique_ptr<GameObject> World::cloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& table,
+std::unique_ptr<GameObject> World::cloneTree(const GameObject& src, RemapTable& table,
                                              std::vector<Component*>& made) {
     auto copy = std::make_unique<GameObject>(src.name());
-    table[&src] = copy.get();
+    table.insert(&src, copy.get());
     copy->setTag(src.tag());
     copy->setActive(src.activeSelf());
     copy->transform().setLocalPosition(src.transform().localPosition());
@@ -47,7 +42,7 @@ std::unique_ptr<GameObject> World::cloneTree(const GameObject& src, std::unorder
         }
         auto cc = c->classInfo().clone(*c);
         Component::Internal::setClass(*cc, &c->classInfo());
-        table[c.get()] = cc.get();
+        table.insert(c.get(), cc.get());
         made.push_back(cc.get());
         copy->adoptComponent(std::move(cc));  // no world yet: no callbacks
     }
@@ -72,11 +67,12 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat r
 }
 
 GameObject* World::copyOf(const GameObject& original, GameObject* parent, const Pose* worldPose) {
-    RemapTable table;
-    std::vector<Component*> made;
-    auto copy = cloneTree(original, table, made);
-    RemapVisitor remap(table);
-    for (Component* c : made) c->visitFields(remap);
+    // Kept tables and lists: a shot's bullet copied every few frames allocates nothing for them.
+    ScratchPool<RemapTable>::Lease table(remapTables_);
+    ScratchPool<std::vector<Component*>>::Lease made(componentLists_);
+    auto copy = cloneTree(original, *table, *made);
+    RemapVisitor remap(*table);
+    for (Component* c : *made) c->visitFields(remap);
 
     GameObject* raw = copy.get();
     Scene* scene = parent ? parent->scene_ : sceneForNewRoots(nullptr);
@@ -93,11 +89,12 @@ GameObject* World::copyOf(const GameObject& original, GameObject* parent, const 
     }
 
     // Register the copy top-down, then give it its creation and becoming-active calls.
-    std::vector<Component*> batch;
-    std::vector<GameObject*> stack{raw};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
+    ScratchPool<std::vector<Component*>>::Lease batch(componentLists_);
+    ScratchPool<std::vector<GameObject*>>::Lease stack(objectLists_);
+    stack->push_back(raw);
+    while (!stack->empty()) {
+        GameObject* g = stack->back();
+        stack->pop_back();
         g->scene_ = scene;
         g->host_ = this;
         g->activeInHierarchy_ = g->activeSelf_ && (!g->parent_ || g->parent_->activeInHierarchy_);
@@ -107,12 +104,12 @@ GameObject* World::copyOf(const GameObject& original, GameObject* parent, const 
             c->order_ = c->class_->executionOrder;
             if (scene->running_) {
                 registerComponent(*c);
-                if (g->activeInHierarchy_) batch.push_back(c.get());
+                if (g->activeInHierarchy_) batch->push_back(c.get());
             }
         }
-        for (auto it = g->childList_.rbegin(); it != g->childList_.rend(); ++it) stack.push_back(*it);
+        for (auto it = g->childList_.rbegin(); it != g->childList_.rend(); ++it) stack->push_back(*it);
     }
-    activateBatch(batch);
+    activateBatch(*batch);
     return raw;
 }
 

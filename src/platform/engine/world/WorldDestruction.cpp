@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 
 namespace engine {
 
@@ -14,8 +13,10 @@ void World::destroy(Object* target, float delay) {
 
 void World::runDestructions() {
     for (int pass = 0; pass < 8 && !destroyQueue_.empty(); ++pass) {
-        std::vector<GameObject*> roots;
-        std::vector<Component*> components;
+        ScratchPool<std::vector<GameObject*>>::Lease rootList(objectLists_);
+        ScratchPool<std::vector<Component*>>::Lease componentList(componentLists_);
+        std::vector<GameObject*>& roots = *rootList;
+        std::vector<Component*>& components = *componentList;
         // Requests not yet due stay queued in place: a frame with only those allocates nothing.
         std::erase_if(destroyQueue_, [&](PendingDestroy& d) {
             Object* o = d.target.get();
@@ -38,8 +39,8 @@ void World::runDestructions() {
 namespace {
 // Appends the objects of the subtrees below `tops` that are not dying yet, and their components that are not.
 void gatherDoomed(const std::vector<GameObject*>& tops, std::vector<GameObject*>& objects,
-                  std::vector<Component*>& comps) {
-    std::vector<GameObject*> stack(tops.rbegin(), tops.rend());
+                  std::vector<Component*>& comps, std::vector<GameObject*>& stack) {
+    stack.assign(tops.rbegin(), tops.rend());
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -53,22 +54,29 @@ void gatherDoomed(const std::vector<GameObject*>& tops, std::vector<GameObject*>
 
 void World::destroyObjects(std::vector<GameObject*>& roots, std::vector<Component*>& singles) {
     // The subtrees to free; an object inside another doomed subtree is taken once.
-    // Sets, not searches: a scene unload passes every root of the scene at once.
-    const std::unordered_set<GameObject*> asked(roots.begin(), roots.end());
-    std::unordered_set<GameObject*> taken;
-    std::vector<GameObject*> tops;
+    // Sets, not searches: a scene unload passes every root of the scene at once. Every list and set here is
+    // a kept one (Scratch.h): objects destroyed every few frames allocate nothing for the bookkeeping.
+    using Objects = ScratchPool<std::vector<GameObject*>>::Lease;
+    using Components = ScratchPool<std::vector<Component*>>::Lease;
+    using Set = ScratchPool<PointerTable<>>::Lease;
+    Set asked(pointerSets_), taken(pointerSets_);
+    for (GameObject* r : roots) asked->insert(r);
+    Objects topList(objectLists_), objectList(objectLists_), stack(objectLists_);
+    std::vector<GameObject*>& tops = *topList;
     for (GameObject* r : roots) {
         bool inside = false;
-        for (GameObject* p = r->parent_; p && !inside; p = p->parent_) inside = asked.count(p) > 0;
-        if (!inside && !r->destroying_ && taken.insert(r).second) tops.push_back(r);
+        for (GameObject* p = r->parent_; p && !inside; p = p->parent_) inside = asked->contains(p);
+        if (!inside && !r->destroying_ && taken->insert(r)) tops.push_back(r);
     }
-    std::vector<GameObject*> objects;
-    std::vector<Component*> comps;
-    gatherDoomed(tops, objects, comps);
+    std::vector<GameObject*>& objects = *objectList;
+    Components compList(componentLists_);
+    std::vector<Component*>& comps = *compList;
+    gatherDoomed(tops, objects, comps, *stack);
     if (!singles.empty()) {
-        std::unordered_set<Component*> doomed(comps.begin(), comps.end());
+        Set doomed(pointerSets_);
+        for (Component* c : comps) doomed->insert(c);
         for (Component* c : singles)
-            if (!c->destroying_ && doomed.insert(c).second) comps.push_back(c);
+            if (!c->destroying_ && doomed->insert(c)) comps.push_back(c);
     }
 
     // Objects and components that the last callbacks make inside a doomed subtree are freed with it, so they
@@ -94,19 +102,24 @@ void World::destroyObjects(std::vector<GameObject*>& roots, std::vector<Componen
             stopRoutines(*c);
             c->invalidateHandles();
         }
-        std::unordered_set<std::string> tags;
+        // The tag index's lists the dying objects are in, each once.
+        Set tagSeen(pointerSets_);
+        Objects tagged(objectLists_);
         for (std::size_t i = firstObject; i < objects.size(); ++i) {
             GameObject* g = objects[i];
             if (g->destroying_) continue;
             g->destroying_ = true;
-            if (g->scene_ && g->scene_->running_) tags.insert(g->tag_);
+            if (g->scene_ && g->scene_->running_) {
+                auto it = tagIndex_.find(g->tag_);
+                if (it != tagIndex_.end() && tagSeen->insert(&it->second)) tagged->push_back(g);
+            }
             g->invalidateHandles();
         }
         // Out of the tag index in one pass a tag, not one search an object.
-        for (const std::string& tag : tags) unindexDestroying(tag);
+        for (GameObject* g : *tagged) unindexDestroying(g->tag_);
         firstObject = objects.size();
         firstComp = comps.size();
-        gatherDoomed(tops, objects, comps);
+        gatherDoomed(tops, objects, comps, *stack);
     }
     releaseComponentRecords(comps);
 
@@ -118,21 +131,21 @@ void World::destroyObjects(std::vector<GameObject*>& roots, std::vector<Componen
         list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
     }
     // Each parent and scene drops its dying children or roots in one pass (the owners free them there).
-    std::vector<GameObject*> parents;
-    std::vector<Scene*> scenes;
-    std::unordered_set<void*> owners;
+    // (A root stands for its scene in the list of roots whose scenes drop theirs.)
+    Objects parents(objectLists_), sceneRoots(objectLists_);
+    Set owners(pointerSets_);
     for (GameObject* r : tops) {
         if (r->parent_) {
-            if (owners.insert(r->parent_).second) parents.push_back(r->parent_);
+            if (owners->insert(r->parent_)) parents->push_back(r->parent_);
         } else if (r->scene_) {
-            if (owners.insert(r->scene_).second) scenes.push_back(r->scene_);
+            if (owners->insert(r->scene_)) sceneRoots->push_back(r);
         }
     }
-    for (GameObject* p : parents) {
+    for (GameObject* p : *parents) {
         std::erase_if(p->childList_, [](const GameObject* g) { return g->destroying_; });
         std::erase_if(p->children_, [](const std::unique_ptr<GameObject>& g) { return g->destroying_; });
     }
-    for (Scene* scene : scenes) scene->freeDestroyedRoots();
+    for (GameObject* r : *sceneRoots) r->scene_->freeDestroyedRoots();
 }
 
 void World::unindexDestroying(const std::string& tag) {
@@ -149,10 +162,10 @@ void World::releaseComponentRecords(const std::vector<Component*>& gone) {
     guis_.drop();
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](auto* c) { return c->released_; }),
                       startQueue_.end());
-    std::unordered_set<const ClassInfo*> classes;
-    for (Component* c : gone) classes.insert(c->class_);
-    for (const ClassInfo* cls : classes) {
-        auto it = typeIndex_.find(cls);
+    ScratchPool<PointerTable<>>::Lease classes(pointerSets_);
+    for (Component* c : gone) {
+        if (!classes->insert(c->class_)) continue;
+        auto it = typeIndex_.find(c->class_);
         if (it != typeIndex_.end()) std::erase_if(it->second, [](const Component* c) { return c->released_; });
     }
 }

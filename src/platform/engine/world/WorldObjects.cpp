@@ -62,8 +62,9 @@ void World::componentAdded(Component& c) {
     if (!go->scene_ || !go->scene_->running_) return;  // registered when its scene starts running
     registerComponent(c);
     if (go->activeInHierarchy_) {
-        std::vector<Component*> batch{&c};
-        activateBatch(batch);
+        ScratchPool<std::vector<Component*>>::Lease batch(componentLists_);
+        batch->push_back(&c);
+        activateBatch(*batch);
     }
 }
 
@@ -92,9 +93,21 @@ void World::updateLiveness(Component& c) {
 }
 
 void World::activateBatch(std::vector<Component*>& batch) {
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    const auto before = [](const Component* a, const Component* b) {
         return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
-    });
+    };
+    // The same order as a stable sort; a few components (an object switched on) by insertion, which needs no
+    // working buffer.
+    if (batch.size() <= 32) {
+        for (std::size_t i = 1; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            std::size_t j = i;
+            for (; j > 0 && before(c, batch[j - 1]); --j) batch[j] = batch[j - 1];
+            batch[j] = c;
+        }
+    } else {
+        std::stable_sort(batch.begin(), batch.end(), before);
+    }
     for (Component* c : batch) {
         if (c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
         if (!c->gameObject_->scene_ || !c->gameObject_->scene_->running_) continue;
@@ -118,8 +131,9 @@ void World::deactivate(std::vector<Component*>& batch) {
 void World::enabledChanged(Component& c) {
     if (!c.gameObject_->scene_ || !c.gameObject_->scene_->running_ || c.destroying_) return;
     if (c.enabled_ && !c.awoken_) {
-        std::vector<Component*> batch{&c};
-        activateBatch(batch);
+        ScratchPool<std::vector<Component*>>::Lease batch(componentLists_);
+        batch->push_back(&c);
+        activateBatch(*batch);
     } else {
         updateLiveness(c);
     }
@@ -127,21 +141,23 @@ void World::enabledChanged(Component& c) {
 
 void World::hierarchyChanged(GameObject& go) {
     // Recompute active-in-hierarchy below go; gather the components whose objects flipped.
-    std::vector<Component*> woke, slept;
-    std::vector<GameObject*> stack{&go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
+    // Kept lists: an effect switched on and off every shot allocates nothing.
+    ScratchPool<std::vector<Component*>>::Lease woke(componentLists_), slept(componentLists_);
+    ScratchPool<std::vector<GameObject*>>::Lease stack(objectLists_);
+    stack->push_back(&go);
+    while (!stack->empty()) {
+        GameObject* g = stack->back();
+        stack->pop_back();
         bool now = g->activeSelf_ && (!g->parent_ || g->parent_->activeInHierarchy_);
         if (now != g->activeInHierarchy_) {
             g->activeInHierarchy_ = now;
-            for (auto& c : g->components_) (now ? woke : slept).push_back(c.get());
+            for (auto& c : g->components_) (now ? *woke : *slept).push_back(c.get());
         }
-        for (auto it = g->childList_.rbegin(); it != g->childList_.rend(); ++it) stack.push_back(*it);
+        for (auto it = g->childList_.rbegin(); it != g->childList_.rend(); ++it) stack->push_back(*it);
     }
     if (!go.scene_ || !go.scene_->running_) return;
-    if (!slept.empty()) deactivate(slept);
-    if (!woke.empty()) activateBatch(woke);
+    if (!slept->empty()) deactivate(*slept);
+    if (!woke->empty()) activateBatch(*woke);
 }
 
 GameObject* World::find(std::string_view nameOrPath) const {
