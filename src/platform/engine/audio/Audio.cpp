@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 struct State {
-    std::deque<OneShotRecord> recent;
+    RecentSounds recent;
     std::size_t count = 0;
     AudioOutput* output = nullptr;
     float volume = 1;
@@ -130,8 +130,13 @@ std::uint64_t start(Voice v) {
 
 void record(const AudioClip& clip, const PlayOptions& o) {
     State& s = state();
-    s.recent.push_back({clip.name(), o.volume, o.positional, o.position, frameNow(), o.bus});
-    if (s.recent.size() > Audio::kMaxRecorded) s.recent.pop_front();
+    OneShotRecord& r = s.recent.push(Audio::kMaxRecorded);
+    r.clip = clip.name();  // into the kept record's own storage
+    r.volume = o.volume;
+    r.positional = o.positional;
+    r.position = o.position;
+    r.frame = frameNow();
+    r.bus = o.bus;
     ++s.count;
 }
 
@@ -240,7 +245,7 @@ void Audio::update(float realStep) {
     s.output->submit(s.mix);
 }
 
-const std::deque<OneShotRecord>& Audio::recent() { return state().recent; }
+const RecentSounds& Audio::recent() { return state().recent; }
 std::size_t Audio::oneShotCount() { return state().count; }
 std::string Audio::lastOneShot() { return state().recent.empty() ? std::string() : state().recent.back().clip; }
 void Audio::clearRecord() {

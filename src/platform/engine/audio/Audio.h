@@ -38,6 +38,33 @@ struct OneShotRecord {
     AudioBus bus = AudioBus::Effects;
 };
 
+// The newest one-shots, oldest first, in a ring of kept records: once it has taken its first sounds a sound
+// played allocates nothing (a clip name of up to 15 characters never does).
+class RecentSounds {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const OneShotRecord& operator[](std::size_t i) const { return slots_[(first_ + i) % slots_.size()]; }
+    const OneShotRecord& back() const { return (*this)[count_ - 1]; }
+    void clear() { first_ = count_ = 0; }
+    // The record to fill for the newest sound; beyond `most` the oldest one's.
+    OneShotRecord& push(std::size_t most) {
+        if (slots_.capacity() < most) slots_.reserve(most);
+        if (count_ < slots_.size()) return slots_[(first_ + count_++) % slots_.size()];
+        if (slots_.size() < most) {
+            ++count_;
+            return slots_.emplace_back();
+        }
+        OneShotRecord& oldest = slots_[first_];
+        first_ = (first_ + 1) % slots_.size();
+        return oldest;
+    }
+
+private:
+    std::vector<OneShotRecord> slots_;
+    std::size_t first_ = 0, count_ = 0;
+};
+
 // How one voice plays.
 struct PlayOptions {
     float volume = 1;
@@ -90,7 +117,7 @@ public:
     // and the set goes to the output.
     static void update(float realStep);
 
-    static const std::deque<OneShotRecord>& recent();
+    static const RecentSounds& recent();
     static std::size_t oneShotCount();
     // The clip name of the last one-shot ("" when none).
     static std::string lastOneShot();

@@ -25,6 +25,8 @@ class RoutineHandle;
 
 class Component : public Object {
 public:
+    // Components of copies come and go with them: their storage is recycled (a class of its own size each).
+    TF_RECYCLED_STORAGE
     Component() = default;
     // Copies (template instantiation) keep field values but none of the engine's bookkeeping.
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}

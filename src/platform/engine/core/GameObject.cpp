@@ -9,7 +9,86 @@ namespace engine {
 
 GameObject::GameObject(std::string name) { setName(std::move(name)); }
 
-GameObject::~GameObject() = default;
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kKeepLists = false;  // the sanitizers see every list freed (Recycled.h)
+#else
+constexpr bool kKeepLists = true;
+#endif
+constexpr std::size_t kMostKept = 256;  // per kind of list and thread
+
+struct KeptLists {
+    std::vector<std::vector<std::unique_ptr<Component>>> components;
+    std::vector<std::vector<std::unique_ptr<GameObject>>> children;
+    std::vector<std::vector<GameObject*>> childLists;
+};
+thread_local KeptLists* kept = nullptr;  // made with the first list kept
+thread_local bool keptClosed = false;    // the thread is ending: lists are freed
+struct KeptCloser {
+    ~KeptCloser() {
+        delete kept;
+        kept = nullptr;
+        keptClosed = true;
+    }
+};
+thread_local KeptCloser keptCloser;
+
+KeptLists* keptLists() {
+    if (!kKeepLists || keptClosed) return nullptr;
+    if (!kept) {
+        (void)&keptCloser;
+        kept = new KeptLists;
+        kept->components.reserve(kMostKept);
+        kept->children.reserve(kMostKept);
+        kept->childLists.reserve(kMostKept);
+    }
+    return kept;
+}
+
+template <typename List>
+void keep(List& list, std::vector<List>& shelf) {
+    if (list.capacity() > 0 && shelf.size() < kMostKept) shelf.push_back(std::move(list));
+}
+
+// Gives `list` room for n from the newest few kept lists, else reserves it.
+template <typename List>
+void roomFor(List& list, std::size_t n, std::vector<List>* shelf) {
+    if (n == 0 || list.capacity() >= n) return;
+    if (shelf) {
+        const std::size_t look = std::min<std::size_t>(shelf->size(), 8);
+        for (std::size_t k = 0; k < look; ++k) {
+            const std::size_t i = shelf->size() - 1 - k;
+            if ((*shelf)[i].capacity() < n) continue;
+            if (i != shelf->size() - 1) (*shelf)[i].swap(shelf->back());
+            list.swap(shelf->back());
+            shelf->pop_back();
+            return;
+        }
+    }
+    list.reserve(n);
+}
+
+}  // namespace
+
+GameObject::~GameObject() {
+    // Freed in the order the members always were: the components, then the children.
+    components_.clear();
+    childList_.clear();
+    children_.clear();
+    if (KeptLists* k = keptLists()) {
+        keep(components_, k->components);
+        keep(childList_, k->childLists);
+        keep(children_, k->children);
+    }
+}
+
+void GameObject::reserveLists(std::size_t components, std::size_t children) {
+    KeptLists* k = keptLists();
+    roomFor(components_, components, k ? &k->components : nullptr);
+    roomFor(children_, children, k ? &k->children : nullptr);
+    roomFor(childList_, children, k ? &k->childLists : nullptr);
+}
 
 World* GameObject::world() const { return host_ ? &host_->world() : nullptr; }
 

@@ -18,6 +18,8 @@ class World;
 
 class GameObject : public Object {
 public:
+    // Copies of templates come and go every few frames (shots): their storage is recycled.
+    TF_RECYCLED_STORAGE
     explicit GameObject(std::string name = "GameObject");
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -87,6 +89,9 @@ private:
     friend class Component;
 
     void collectComponents(std::vector<Component*>& out, bool includeInactive) const;
+    // Room for a copy's components and children, in the lists of objects freed before where it can be (a
+    // destroyed object's lists are kept for the next copies, like its storage).
+    void reserveLists(std::size_t components, std::size_t children);
 
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/core/Recycled.h"
+
 namespace engine {
 
 class Object;
@@ -14,6 +16,7 @@ class Object;
 struct WeakBlock {
     Object* target = nullptr;
     std::uint32_t refs = 0;
+    TF_RECYCLED_STORAGE
 };
 
 // Raised when code dereferences a handle whose target is gone; the engine catches it at the callback boundary.

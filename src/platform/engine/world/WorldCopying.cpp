@@ -34,6 +34,7 @@ std::unique_ptr<GameObject> World::cloneTree(const GameObject& src, RemapTable& 
     copy->transform().setLocalPosition(src.transform().localPosition());
     copy->transform().setLocalRotation(src.transform().localRotation());
     copy->transform().setLocalScale(src.transform().localScale());
+    copy->reserveLists(src.components().size(), src.children().size());
     for (auto& c : src.components()) {
         if (c->isDestroyed()) continue;
         if (!c->classInfo().clone) {
