@@ -62,9 +62,12 @@ build_web() {
   build release twinform twinform-publisher publisher-pack twinform_sounds
   tools/web/third-party.sh "$WEB_CACHE"
   export EM_CACHE="$PWD/$WEB_CACHE/em-cache" EM_FROZEN_CACHE= NODE_PATH=/usr/share/nodejs
-  # Compiled objects are kept by ccache when there is one: a rebuild then costs the links alone.
+  # Compiled objects are kept by ccache when there is one (and CCACHE_DISABLE is not set): a rebuild then costs
+  # the links alone. Without it the layers use a precompiled header instead.
   local launcher=()
-  command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  if command -v ccache >/dev/null 2>&1 && [ -z "${CCACHE_DISABLE:-}" ]; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
   cmake --preset web "${launcher[@]}" >/dev/null
   cmake --build --preset web -j "$(jobs)"
 }
@@ -140,9 +143,10 @@ web_check() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-# ./go test --tsan: only the test programs whose suites run threads (the push watcher, web requests, the audio
-# device, the driver reading the log), and only those suites, so CI pays for little more than one build.
-TSAN_TARGETS=(services_tests engine_tests publisher_tests app_tests backends_tests)
+# ./go test --tsan: one test program of just the files whose suites run threads (the push watcher, web requests,
+# the audio device, the driver reading the log; listed in tests/CMakeLists.txt), and only those suites, so CI
+# pays for the layers and a few test files.
+TSAN_TARGETS=(tsan_tests)
 TSAN_TESTS='^(Push|PushMessages|PushDependencies|PushLinks|Analytics|WebRequestTest|Log|FileSink|AudioTest|SdlAudioOutput|Driver[A-Za-z]*)\.'
 
 

@@ -124,7 +124,9 @@ bool DesktopBackend::open(std::string& error) {
                                options_.height, flags);
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     if (const std::filesystem::path icon = findWindowIcon(); icon.empty()) {
-        Log::normal("No window icon: icons/hicolor/64x64/apps/twinform.png is not installed beside the program");
+        // A build tree has the icon set only once twinform-icon-set has drawn it: nothing to report there.
+        if (!runsFromBuildTree())
+            Log::normal("No window icon: icons/hicolor/64x64/apps/twinform.png is not installed beside the program");
     } else if (std::string why; !setWindowIcon(window_, icon, why)) {
         Log::error("No window icon: " + why);
     }

@@ -14,13 +14,24 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-fs::path findWindowIcon(int size) {
+namespace {
+
+fs::path programOrSelf(const fs::path& program) {
+    if (!program.empty()) return program;
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
+
+}  // namespace
+
+fs::path findWindowIcon(int size, const fs::path& given) {
     const std::string relative =
         "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/twinform.png";
     std::vector<fs::path> shares;
     std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) shares.push_back(program.parent_path() / ".." / "share");
+    if (const fs::path program = programOrSelf(given); !program.empty())
+        shares.push_back(program.parent_path() / ".." / "share");
     const char* dirs = std::getenv("XDG_DATA_DIRS");
     std::istringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
     for (std::string d; std::getline(list, d, ':');)
@@ -30,6 +41,12 @@ fs::path findWindowIcon(int size) {
         if (fs::is_regular_file(candidate, ec)) return candidate;
     }
     return {};
+}
+
+bool runsFromBuildTree(const fs::path& given) {
+    const fs::path program = programOrSelf(given);
+    std::error_code ec;
+    return !program.empty() && fs::is_regular_file(program.parent_path() / ".." / "CMakeCache.txt", ec);
 }
 
 bool setWindowIcon(SDL_Window* window, const fs::path& png, std::string& why) {

@@ -37,15 +37,21 @@ void Physics::reset() { g_gravity = kDefaultGravity; }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
     std::vector<RaycastHit> hits;
-    if (direction.sqrLength() < 1e-12f || !(maxDistance >= 0)) return hits;
-    PhysicsWorld* pw = colliderIndex();
-    if (!pw) return hits;
-    Ray ray(origin, direction);
-    std::vector<PhysicsWorld::RayHit> found;
-    pw->raycastAll(ray, maxDistance, hitTriggers, found);
-    hits.reserve(found.size());
-    for (const auto& h : found) hits.push_back(hitFrom(*pw, ray, h));
+    raycastAll(origin, direction, hits, maxDistance, hitTriggers);
     return hits;
+}
+
+void Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                         bool hitTriggers) {
+    hits.clear();
+    if (direction.sqrLength() < 1e-12f || !(maxDistance >= 0)) return;
+    PhysicsWorld* pw = colliderIndex();
+    if (!pw) return;
+    Ray ray(origin, direction);
+    thread_local std::vector<PhysicsWorld::RayHit> found;  // kept: only `hits` may grow
+    found.clear();
+    pw->raycastAll(ray, maxDistance, hitTriggers, found);
+    for (const auto& h : found) hits.push_back(hitFrom(*pw, ray, h));
 }
 
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {

@@ -99,6 +99,8 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The same into `out` (cleared first), so a caller that keeps its vector allocates nothing once it has grown.
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     int countWithTag(std::string_view tag) const;
     // Live components of a class (and its subclasses), in creation order.
     std::vector<Component*> componentsOf(const ClassInfo& info) const;
@@ -106,6 +108,9 @@ public:
     void componentsOf(const ClassInfo& info, std::vector<Component*>& out) const;
     template <typename T>
     std::vector<T*> findObjectsOfType() const;
+    // The same into `out` (cleared first).
+    template <typename T>
+    void findObjectsOfType(std::vector<T*>& out) const;
     template <typename T>
     T* findObjectOfType() const;
     // Every object of the running scenes, depth first.
@@ -272,11 +277,18 @@ private:
 
 template <typename T>
 std::vector<T*> World::findObjectsOfType() const {
-    std::vector<Component*> all = componentsOf(classInfoOf<T>());
     std::vector<T*> out;
+    findObjectsOfType(out);
+    return out;
+}
+
+template <typename T>
+void World::findObjectsOfType(std::vector<T*>& out) const {
+    thread_local std::vector<Component*> all;  // kept: only `out` may grow
+    componentsOf(classInfoOf<T>(), all);
+    out.clear();
     for (auto* c : all)
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    return out;
 }
 
 template <typename T>

@@ -175,11 +175,16 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = tagIndex_.find(std::string(tag));
-    if (it == tagIndex_.end()) return out;
+    if (it == tagIndex_.end()) return;
     for (GameObject* g : it->second)
         if (g->activeInHierarchy_ && !g->destroying_) out.push_back(g);
-    return out;
 }
 
 int World::countWithTag(std::string_view tag) const {

@@ -23,7 +23,9 @@ engine::GameObject* CharacterAI::nearestTarget(engine::World& world, const std::
         frame = now;
         cachedTag = tag;
         cached.clear();
-        for (auto* go : world.findAllWithTag(tag)) cached.emplace_back(go);
+        static std::vector<engine::GameObject*> found;
+        world.findAllWithTag(tag, found);
+        for (auto* go : found) cached.emplace_back(go);
     }
     engine::GameObject* best = nullptr;
     float bestD = 0;

@@ -261,7 +261,8 @@ void MinimapController::showTargets(const std::string& tag, Mark mark, Color col
                                     float halfW, float halfH, std::size_t& used) {
     if (tag.empty()) return;
     const GameObject* self = player.get();
-    for (GameObject* g : world()->findAllWithTag(tag)) {
+    world()->findAllWithTag(tag, tagged_);
+    for (GameObject* g : tagged_) {
         if (g == self || !alive(*g)) continue;
         showTarget(g->transform().position(), mark, color, blipSize, from, fx, fz, halfW, halfH, used);
     }
