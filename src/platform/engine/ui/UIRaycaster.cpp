@@ -25,6 +25,11 @@ bool UIRaycaster::isRaycastTarget(const GameObject& go) {
 }
 
 namespace {
+// Under the point and not scrolled out of its scroll views' viewports (what is not drawn there is not hit).
+bool shownAt(const CanvasWalk::Element& e, Vec2 p) {
+    return RectTransform::frameContains(e.frame, p) && (!e.clip || e.clip->contains(p));
+}
+
 // The hit test walks the UI as it is drawn (CanvasWalk); one walker a thread keeps its buffers between frames.
 CanvasWalk& walker() {
     thread_local CanvasWalk w;
@@ -37,7 +42,7 @@ std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
     World* world = World::current();  // the screen shows the current world (none: nothing is hit)
     if (!world) return drawn;
     walker().walk(*world, [&](const CanvasWalk::Element& e) {
-        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) drawn.push_back(&e.object);
+        if (shownAt(e, p) && isRaycastTarget(e.object)) drawn.push_back(&e.object);
     });
     std::reverse(drawn.begin(), drawn.end());
     return drawn;
@@ -48,7 +53,7 @@ GameObject* UIRaycaster::topmostAt(Vec2 p) {
     World* world = World::current();
     if (!world) return top;
     walker().walk(*world, [&](const CanvasWalk::Element& e) {
-        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) top = &e.object;
+        if (shownAt(e, p) && isRaycastTarget(e.object)) top = &e.object;
     });
     return top;
 }

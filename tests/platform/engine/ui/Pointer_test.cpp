@@ -206,4 +206,25 @@ TEST_F(PointerTest, DraggingAScrollViewMovesItsContentSetsItsBarAndRunsTheDragEv
     EXPECT_NEAR(bar->size(), 200.0f / 600.0f, 1e-5f);
 }
 
+TEST_F(PointerTest, AnElementScrolledOutOfItsViewIsNotHit) {
+    GameObject* root = canvas();
+    GameObject* under = element(root, "Under", 0, 0, 400, 100);  // beside the view, drawn below it
+    GameObject* view = element(root, "View", 0, 0, 200, 100);
+    GameObject* content = element(view, "Content", 0, 0, 600, 100);
+    GameObject* slide = element(content, "Slide", 300, 0, 100, 100);  // past the viewport's right edge
+    view->addComponent<ui::ScrollRect>()->content = content->getComponent<RectTransform>();
+    probe(under, "under");
+    probe(slide, "slide");
+    tick();
+    tapAt({350, 50});
+    EXPECT_EQ(trace(), (Strings{"under.down", "under.up", "under.click"}));
+    EXPECT_EQ(ui::UIRaycaster::topmostAt({350, 50}), under);
+    // Scrolled into the view, the same slide is hit where it is drawn.
+    content->getComponent<RectTransform>()->setAnchoredPosition({-250, 0});
+    tick();
+    clearTrace();
+    tapAt({100, 50});
+    EXPECT_EQ(trace(), (Strings{"slide.down", "slide.up", "slide.click"}));
+}
+
 }  // namespace
