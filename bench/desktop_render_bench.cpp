@@ -26,6 +26,7 @@
 #include "game/state/StoredKeys.h"
 #include "platform/backends/desktop/DesktopBackend.h"
 #include "platform/backends/desktop/GlHeaders.h"
+#include "platform/backends/desktop/SceneRenderer.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/ContentLoader.h"
 #include "platform/engine/input/InputSystem.h"
@@ -33,9 +34,11 @@
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/render/GraphicsSettings.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/time/Time.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/CharacterAI.h"
 #include "platform/kits/character/CharacterHealth.h"
@@ -161,24 +164,69 @@ void renderGamePlay(benchmark::State& state, int level, int width = 1280, int he
 }
 
 void BM_RenderFrame(benchmark::State& state) { renderGamePlay(state, kBusiestLevel); }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The floors under BM_RenderFrame, on the same window: a bare clear of colour and depth and the finish
+// (BM_RenderFloorClear), and the mission's sky alone, every model, sprite and the UI left out (BM_RenderFloorSky).
+void BM_RenderFloorClear(benchmark::State& state) {
+    RenderRig rig(TWINFORM_SOURCE_CONTENT_DIR);
+    if (!rig.failure.empty()) {
+        state.SkipWithError(rig.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 1280, 720);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.4f, 0.6f, 0.9f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+    state.SetLabel(std::string("LP_NUM_THREADS=") + ::getenv("LP_NUM_THREADS"));
+}
+BENCHMARK(BM_RenderFloorClear)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+void BM_RenderFloorSky(benchmark::State& state) {
+    GlobalScripts::resetForTests();
+    engine::Time::setTimeScale(1);
+    RenderRig rig(TWINFORM_SOURCE_CONTENT_DIR);
+    engine::Prefs::setInt(StoredKeys::CurrentLevel, kBusiestLevel);
+    if (!rig.load("GamePlay")) {
+        state.SkipWithError(rig.failure.c_str());
+        return;
+    }
+    rig.play(2);
+    for (engine::MeshRenderer* mr : rig.world.findObjectsOfType<engine::MeshRenderer>()) mr->setEnabled(false);
+    for (engine::SpriteRenderer* sr : rig.world.findObjectsOfType<engine::SpriteRenderer>()) sr->setEnabled(false);
+    engine::SceneRenderer& scene = rig.backend.sceneRenderer();
+    scene.render(rig.world, 1280, 720);
+    glFinish();
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene.render(rig.world, 1280, 720);
+        glFinish();
+    }
+    state.counters["draws"] = scene.lastDrawCount();
+    state.SetLabel(std::string("LP_NUM_THREADS=") + ::getenv("LP_NUM_THREADS"));
+}
+BENCHMARK(BM_RenderFloorSky)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // The same frame in a 1920 x 1080 window at the default render scale (the 3D frame at about 720 rows, the UI at
 // full size), and at full scale beside it.
 void BM_RenderFrame1080(benchmark::State& state) { renderGamePlay(state, kBusiestLevel, 1920, 1080); }
-BENCHMARK(BM_RenderFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame1080)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 void BM_RenderFrame1080FullScale(benchmark::State& state) { renderGamePlay(state, kBusiestLevel, 1920, 1080, 100); }
-BENCHMARK(BM_RenderFrame1080FullScale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame1080FullScale)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_RenderFrameAtLevel(benchmark::State& state) { renderGamePlay(state, static_cast<int>(state.range(0))); }
-BENCHMARK(BM_RenderFrameAtLevel)->Unit(benchmark::kMillisecond)->MinTime(1.0)->DenseRange(13, 20);
+BENCHMARK(BM_RenderFrameAtLevel)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->DenseRange(13, 20);
 
 void BM_RenderFrameStress(benchmark::State& state) {
     RenderRig rig(kStressContent);
     if (rig.load("Busy")) rig.play(5);
     rig.measure(state, "stress");
 }
-BENCHMARK(BM_RenderFrameStress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrameStress)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The main menu left alone in the game's own frame loop (events, the frame clock, the world's frame, present)
 // at the default settings, vsync included, for a few seconds: the CPU time of all threads per second of wall

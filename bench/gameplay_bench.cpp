@@ -2,13 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "game/combat/Spawner.h"
+#include "game/missions/LevelPressure.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/state/GlobalScripts.h"
@@ -21,37 +20,14 @@
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/time/Time.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/CharacterAI.h"
 #include "platform/kits/character/CharacterHealth.h"
 #include "platform/kits/character/Gun.h"
 #include "platform/engine/input/VirtualButtons.h"
 
-// Heap allocations made through operator new, counted while `g_counting` is set.
-namespace {
-bool g_counting = false;
-long long g_allocations = 0;
-}  // namespace
-
-// Not inlined: g++ would otherwise see the replaced new's memory reach free() and call it a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t n) { return ::operator new(n); }
-[[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "AllocationCount.h"
 
 namespace {
 
@@ -69,6 +45,8 @@ struct GamePlayAt {
             return;
         }
         world.tick(1.0 / 60);
+        // The whole group out at once, not in the level's waves: the busiest frame.
+        for (auto* pressure : world.findObjectsOfType<LevelPressure>()) pressure->openingWave.assign(20, 1000);
         GameManager1::instance->showUI();
         if (fighting)
             gatherTheFight();
@@ -131,11 +109,10 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
         state.SkipWithError(game.failure.c_str());
         return;
     }
-    g_allocations = 0;
     const std::size_t soundsBefore = engine::Audio::oneShotCount();
-    g_counting = true;
+    bench::startCountingAllocations();
     for (auto _ : state) game.world.tick(1.0 / 60);
-    g_counting = false;
+    const long long allocations = bench::stopCountingAllocations();
     state.counters["voices"] = static_cast<double>(engine::Audio::voices().size());
     state.counters["sounds/frame"] = static_cast<double>(engine::Audio::oneShotCount() - soundsBefore) /
                                      static_cast<double>(state.iterations());
@@ -145,7 +122,7 @@ void runFrames(benchmark::State& state, GamePlayAt& game) {
     state.counters["striking"] = striking;
     if (auto* rifle = game.world.find("/Robot/Guns/Rifle"); rifle && rifle->activeInHierarchy())
         state.counters["shots"] = rifle->getComponent<kits::Gun>()->shotsFired();
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (!GlobalScripts::GameStarted || engine::Time::timeScale() != 1) {
         state.SkipWithError("the level was not in play");
     }

@@ -31,7 +31,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/web/WebRequest.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/services/packages/PackageManager.h"
 #include "publisher/AGameUtils.h"

@@ -126,6 +126,8 @@ int GameApp::begin(engine::Backend& backend) {
 bool GameApp::frame() {
     if (!backend_) return false;
     engine::Backend& backend = *backend_;
+    // The backend's events and the frame driver go to this game's world through the facades, as its frame does.
+    world_.makeCurrent();
     if (engine::Application::quitRequested() || (options_.frames >= 0 && frames_ >= options_.frames)) return false;
     if (!backend.pollEvents(world_)) return false;
     // Where there is no watcher thread, the push inbox is looked at between frames.

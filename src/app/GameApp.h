@@ -12,7 +12,7 @@
 #include "platform/engine/app/DataPaths.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/PrefsStore.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 
 namespace app {

@@ -11,6 +11,7 @@
 #include "platform/engine/time/Time.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/web/WebRequest.h"
+#include "platform/engine/world/World.h"
 #include "publisher/AGameUtils.h"
 #include "publisher/ContentFiles.h"
 #include "publisher/LoadAdIcon.h"
@@ -134,7 +135,7 @@ void Brevantlocal::startFetch() {
 }
 
 void Brevantlocal::startPrefetch() {
-    engine::GameObject* holder = engine::GameObject::find("LoadAdIcon");
+    engine::GameObject* holder = world()->find("LoadAdIcon");
     LoadAdIcon* prefetcher = holder ? holder->getComponent<LoadAdIcon>() : nullptr;
     if (!prefetcher) throw engine::MissingReferenceError("no LoadAdIcon on an object named \"LoadAdIcon\"");
     prefetcher->loadAddsicon();

@@ -23,7 +23,7 @@ engine::RectTransform* place(engine::GameObject* go, engine::Vec2 anchor, engine
 }  // namespace
 
 void LinkNotice::show(const std::string& text) {
-    engine::World* w = engine::World::currentOrNull();
+    engine::World* w = engine::World::current();
     if (!w || !w->activeScene()) return;
     if (auto* old = w->findObjectOfType<LinkNotice>()) engine::destroy(old->gameObject());
     engine::GameObject* root = w->createObject(kObjectName);

@@ -6,15 +6,13 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/log/Log.h"
-#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/scenes/SceneManager.h"
-#include "platform/engine/web/WebRequest.h"
-#include "publisher/IconCache.h"
+#include "publisher/IconFetch.h"
+#include "publisher/sdk/LayerLog.h"
 #include "publisher/sdk/BrevantAds.h"
-#include "publisher/sdk/WebAddress.h"
 
 using PlomaraAdSdk::BrevantAds;
-using publisher::IconCache;
+using publisher::IconFetch;
 
 void LoadAdIcon::awake() { engine::dontDestroyOnLoad(gameObject()); }
 
@@ -36,41 +34,25 @@ void LoadAdIcon::next() {
 }
 
 engine::Routine LoadAdIcon::Temp_atbackend_GetAddPackage() {
-    const auto path = IconCache::pathFor(tempaddpackage);
-    if (!path) {
-        IconCache::logSkipped(url);
-        // A frame between entries, so a long run of skipped ones never nests.
-        co_await engine::nextFrame();
-        next();
-        co_return;
+    const auto fetch = IconFetch::start(tempaddpackage, url, IconFetch::Want::Presence);
+    co_await engine::waitFor(fetch);
+    switch (fetch->outcome()) {
+        case IconFetch::Outcome::Failed:
+            // The rest waits for the next call: without a connection every entry would fail alike.
+            PlomaraAdSdk::LayerLog::normal("Internet not connected-- couldnot find icon");
+            co_return;
+        case IconFetch::Outcome::Cached:
+            PlomaraAdSdk::LayerLog::error("LoadAdIcon   iterateicon    " + std::to_string(iterateicon) +
+                                          "tempaddpackage   " + tempaddpackage);
+            [[fallthrough]];
+        case IconFetch::Outcome::Unnamed:
+            // A frame between entries, so a long run of skipped ones never nests.
+            co_await engine::nextFrame();
+            break;
+        default:
+            // A refused address says nothing about the network: the rest is fetched.
+            break;
     }
-    if (IconCache::exists(*path)) {
-        PlomaraAdSdk::LayerLog::error("LoadAdIcon   iterateicon    " + std::to_string(iterateicon) + "tempaddpackage   " +
-                           tempaddpackage);
-        co_await engine::nextFrame();
-        next();
-        co_return;
-    }
-    // An address no request can be made for says nothing about the network: skip it, go on with the rest.
-    if (!IconCache::isRequestable(url)) {
-        IconCache::logRefused(url);
-        co_await engine::nextFrame();
-        next();
-        co_return;
-    }
-    auto request = engine::WebRequest::get(url);
-    co_await engine::waitFor(request);
-    if (!request->error().empty()) {
-        PlomaraAdSdk::LayerLog::requestFailed(url, request->error());
-        PlomaraAdSdk::LayerLog::normal("Internet not connected-- couldnot find icon");
-        co_return;
-    }
-    // Only an icon that decodes goes into the cache: a cache file is never checked again.
-    std::string why;
-    if (IconCache::decodes(request->bytes(), &why))
-        IconCache::write(*path, request->bytes());
-    else
-        PlomaraAdSdk::LayerLog::error("Icon not cached: the answer from " + url + " is not an icon (" + why + ")");
     next();
 }
 

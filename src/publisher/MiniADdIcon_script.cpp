@@ -18,17 +18,15 @@
 #include "platform/engine/time/Time.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/web/WebRequest.h"
 #include "publisher/ContentFiles.h"
-#include "publisher/IconCache.h"
+#include "publisher/IconFetch.h"
 #include "publisher/IconRetries.h"
 #include "publisher/sdk/BrevantAds.h"
-#include "publisher/sdk/WebAddress.h"
 #include "publisher/StoreLinks.h"
 
 using PlomaraAdSdk::BrevantAds;
 using publisher::ContentFiles;
-using publisher::IconCache;
+using publisher::IconFetch;
 using publisher::IconRetries;
 
 namespace {
@@ -42,7 +40,7 @@ bool noCandidates() { return BrevantAds::arlist.empty(); }
 }  // namespace
 
 void MiniADdIcon_script::start() {
-    checktransition = false;
+    step = Step::Choosing;
     recursivecalls = 0;
     engine::GameObject* go = gameObject();
     if (go->childCount() == 0) {
@@ -53,7 +51,6 @@ void MiniADdIcon_script::start() {
         const auto* rect = getComponent<engine::RectTransform>();
         endMarker = {rect ? -rect->width() : 0.0f, startMarker.y, startMarker.z};
     }
-    checkurl = false;
     checkshowadd = true;
     url.clear();
     miniicon_url.clear();
@@ -72,12 +69,13 @@ void MiniADdIcon_script::onEnable() {
         gameObject()->setActive(false);
         return;
     }
-    if (!checkurl) return;
-    if (isNicon) {
+    if (step == Step::Choosing) return;
+    if (nextReady()) {
         switchicontransitionmanager();
     } else {
+        // Its routines ended with the deactivation: a new product is drawn on the next GUI pass.
         if (auto* image = getComponent<engine::ui::Image>()) image->setEnabled(false);
-        checkurl = false;
+        step = Step::Choosing;
         tempurl.clear();
     }
 }
@@ -89,7 +87,7 @@ std::string MiniADdIcon_script::drawAddress() const {
 }
 
 void MiniADdIcon_script::onGUI() {
-    if (!checkurl) {
+    if (step == Step::Choosing) {
         if (tempurl.empty()) {
             PlomaraAdSdk::LayerLog::normal("Count-" + std::to_string(BrevantAds::arlist.size()));
             if (!BrevantAds::arlist.empty()) {
@@ -102,7 +100,7 @@ void MiniADdIcon_script::onGUI() {
         } else {
             url = tempurl;
             tempaddpackage = GetProductName(url);
-            checkurl = true;
+            step = Step::Showing;
             miniicon_url = kStorePrefix + tempaddpackage;
             if (checkshowadd)
                 startRoutine("GetAddPackage");
@@ -110,7 +108,7 @@ void MiniADdIcon_script::onGUI() {
                 gameObject()->setActive(false);
         }
     }
-    if (checktransition) do_transition();
+    if (step == Step::Sliding) do_transition();
 }
 
 void MiniADdIcon_script::onDestroy() {
@@ -125,37 +123,17 @@ std::string MiniADdIcon_script::GetProductName(std::string s) {
 }
 
 engine::Routine MiniADdIcon_script::GetAddPackage() {
-    const auto path = IconCache::pathFor(tempaddpackage);
-    if (!path) {
-        IconCache::logSkipped(url);
+    const auto fetch = IconFetch::start(tempaddpackage, url, IconFetch::Want::Texture);
+    co_await engine::waitFor(fetch);
+    if (fetch->outcome() == IconFetch::Outcome::Unnamed) {
         gameObject()->setActive(false);
         co_return;
     }
-    engine::Texture* texture = nullptr;
-    if (IconCache::exists(*path))
-        if (auto bytes = IconCache::read(*path))
-            texture = ContentFiles::textureFrom(*bytes, tempaddpackage, nullptr, IconCache::kMaxIconPixels);
+    engine::Texture* texture = fetch->takeTexture();
     if (!texture) {
-        std::string error(PlomaraAdSdk::kRefusedAddress);
-        std::shared_ptr<engine::WebRequest> request;
-        if (PlomaraAdSdk::isWebAddress(url)) {
-            request = engine::WebRequest::get(url);
-            co_await engine::waitFor(request);
-            error = request->error();
-            if (!error.empty()) PlomaraAdSdk::LayerLog::requestFailed(url, error);
-            if (error.empty()) {
-                texture = ContentFiles::textureFrom(request->bytes(), tempaddpackage, &error, IconCache::kMaxIconPixels);
-                // Only an icon that decodes goes into the cache: a cache file is never checked again.
-                if (texture) IconCache::write(*path, request->bytes());
-            }
-        } else {
-            co_await engine::nextFrame();
-        }
-        if (!texture) {
-            PlomaraAdSdk::LayerLog::normal("this run");
-            gameObject()->setActive(false);
-            co_return;
-        }
+        PlomaraAdSdk::LayerLog::normal("this run");
+        gameObject()->setActive(false);
+        co_return;
     }
     showIcon(texture);
 }
@@ -222,7 +200,7 @@ engine::Routine MiniADdIcon_script::CallswitchRoutine(float sec) {
 }
 
 void MiniADdIcon_script::ManageswitchController() {
-    while (!isNicon && switchadicon) {
+    while (!nextReady() && switchadicon) {
         switchurl = drawAddress();
         ++recursivecalls;
         const std::string product = GetProductName(switchurl);
@@ -236,35 +214,17 @@ void MiniADdIcon_script::ManageswitchController() {
 }
 
 engine::Routine MiniADdIcon_script::temporaryload_icon() {
-    const auto path = IconCache::pathFor(switchtempaddpackage);
-    if (!path) {
-        // Nothing to slide in; the shown icon stays.
-        IconCache::logSkipped(switchurl);
-        co_return;
-    }
-    engine::Texture* texture = nullptr;
-    if (IconCache::exists(*path))
-        if (auto bytes = IconCache::read(*path))
-            texture = ContentFiles::textureFrom(*bytes, switchtempaddpackage, nullptr, IconCache::kMaxIconPixels);
+    const auto fetch = IconFetch::start(switchtempaddpackage, switchurl, IconFetch::Want::Texture,
+                                        IconRetries::mayRequest(switchtempaddpackage));
+    co_await engine::waitFor(fetch);
+    // Nothing to slide in; the shown icon stays.
+    if (fetch->outcome() == IconFetch::Outcome::Unnamed) co_return;
+    engine::Texture* texture = fetch->takeTexture();
     if (!texture) {
-        std::shared_ptr<engine::WebRequest> request;
-        if (PlomaraAdSdk::isWebAddress(switchurl) && IconRetries::mayRequest(switchtempaddpackage))
-            request = engine::WebRequest::get(switchurl);
-        // Answers come in a later frame at the earliest, so a failure's new draw never nests in this one.
-        co_await engine::nextFrame();
-        if (request) co_await engine::waitFor(request);
-        if (request && !request->error().empty()) PlomaraAdSdk::LayerLog::requestFailed(switchurl, request->error());
-        if (request && request->error().empty()) {
-            texture = ContentFiles::textureFrom(request->bytes(), switchtempaddpackage, nullptr,
-                                                IconCache::kMaxIconPixels);
-            if (texture) IconCache::write(*path, request->bytes());
-        }
-        if (!texture) {
-            // A failing icon is drawn again only after a growing wait, and fetched a few times a run at most.
-            co_await engine::waitRealSeconds(static_cast<float>(IconRetries::failed(switchtempaddpackage)));
-            ManageswitchController();
-            co_return;
-        }
+        // A failing icon is drawn again only after a growing wait, and fetched a few times a run at most.
+        co_await engine::waitRealSeconds(static_cast<float>(IconRetries::failed(switchtempaddpackage)));
+        ManageswitchController();
+        co_return;
     }
     if (getComponent<engine::ui::Image>()) {
         engine::Sprite* sprite = ContentFiles::spriteOf(texture);
@@ -276,19 +236,19 @@ engine::Routine MiniADdIcon_script::temporaryload_icon() {
     } else {
         engine::Assets::destroy(texture);
     }
-    isNicon = true;
-    if (isTransicon) switchicontransitionmanager();
+    const bool slideDue = step == Step::SlideDue;
+    step = Step::NextReady;
+    if (slideDue) switchicontransitionmanager();
 }
 
 void MiniADdIcon_script::switchicontransitionmanager() {
     if (!switchadicon) return;
-    if (isNicon) {
-        checktransition = true;
+    if (nextReady()) {
+        step = Step::Sliding;
         startTime = static_cast<float>(engine::Time::realtimeSinceStartup());
-        isTransicon = false;
         journeyLength = engine::distance(startMarker, endMarker);
-    } else {
-        isTransicon = true;
+    } else if (step == Step::Showing) {
+        step = Step::SlideDue;
     }
 }
 
@@ -298,7 +258,7 @@ void MiniADdIcon_script::do_transition() {
     const float t = journeyLength > 0 ? elapsed * speed / journeyLength : std::numeric_limits<float>::infinity();
     transform().setLocalPosition(engine::lerp(startMarker, endMarker, std::clamp(t, 0.0f, 1.0f)));
     if (t > 1) {
-        checktransition = false;
+        step = Step::NextReady;  // the slide is over; rearrangethings makes the next icon the shown one
         transform().setLocalPosition(startMarker);
         auto* image = getComponent<engine::ui::Image>();
         engine::ui::Image* childImage = child ? child->getComponent<engine::ui::Image>() : nullptr;
@@ -313,7 +273,7 @@ void MiniADdIcon_script::do_transition() {
 void MiniADdIcon_script::rearrangethings() {
     tempaddpackage = switchtempaddpackage;
     miniicon_url = kStorePrefix + tempaddpackage;
-    isNicon = false;
+    step = Step::Showing;
     int listed = 0;
     for (const auto& address : BrevantAds::arlist)
         if (address.find(switchtempaddpackage) != std::string::npos) ++listed;
@@ -332,18 +292,15 @@ void MiniADdIcon_script::visitFields(engine::FieldVisitor& v) {
     v.field("switchurl", switchurl);
     v.field("tempaddsprite", tempaddsprite);
     v.field("switchtempaddsprite", switchtempaddsprite);
-    v.field("checkurl", checkurl);
+    v.field("step", step);
     v.field("tempurl", tempurl);
     v.field("checkshowadd", checkshowadd);
-    v.field("isNicon", isNicon);
-    v.field("isTransicon", isTransicon);
     v.field("child", child);
     v.field("journeyLength", journeyLength);
     v.field("speed", speed);
     v.field("startTime", startTime);
     v.field("startMarker", startMarker);
     v.field("endMarker", endMarker);
-    v.field("checktransition", checktransition);
     v.field("recursivecalls", recursivecalls);
 }
 

@@ -19,6 +19,13 @@ class Texture;
 
 class MiniADdIcon_script : public engine::Component {
 public:
+    // Where the widget stands in its sequence. A product is drawn (Choosing), taken up and its icon shown
+    // (Showing). A rotating widget then loads the next product into its child (still Showing), which is then
+    // ready (NextReady) and slides in (Sliding), after which the next product is the shown one (Showing again).
+    // A slide that falls due before the next icon is ready waits for it (SlideDue). A hidden widget keeps its
+    // step: shown again, it resumes a ready or running slide, and otherwise starts over at Choosing.
+    enum class Step { Choosing, Showing, SlideDue, NextReady, Sliding };
+
     bool switchadicon = false;  // rotate; forced off when the object has no child
     std::string url;            // icon address of the product shown
     std::string miniicon_url;   // its store link
@@ -28,18 +35,15 @@ public:
     std::string switchurl;             // its icon address
     engine::Ref<engine::Sprite> tempaddsprite;
     engine::Ref<engine::Sprite> switchtempaddsprite;
-    bool checkurl = false;      // a product has been chosen and its icon requested
+    Step step = Step::Choosing;
     std::string tempurl;        // the address just drawn, waiting to be taken up
     bool checkshowadd = true;   // the widget has something to draw the icon with
-    bool isNicon = false;       // the next icon is loaded into the child
-    bool isTransicon = false;   // a slide fell due before the next icon was ready
     engine::Ref<engine::GameObject> child;
     float journeyLength = 0;
     float speed = 200;          // local units per second of real time
     float startTime = 0;
     engine::Vec3 startMarker;
     engine::Vec3 endMarker;
-    bool checktransition = false;  // a slide is in progress
     int recursivecalls = 0;        // draws made while looking for a different next product
 
     static constexpr int kMaxDraws = 13;
@@ -68,6 +72,8 @@ public:
 
     void visitFields(engine::FieldVisitor& v) override;
 
+    bool nextReady() const { return step == Step::NextReady || step == Step::Sliding; }
+
 private:
     void showIcon(engine::Texture* texture);
     std::string drawAddress() const;
@@ -75,3 +81,5 @@ private:
 
     engine::Ref<engine::Material> ownMaterial_;  // the material the icon is drawn with on a mesh
 };
+
+TF_ENUM_NAMES(MiniADdIcon_script::Step, "Choosing", "Showing", "SlideDue", "NextReady", "Sliding");

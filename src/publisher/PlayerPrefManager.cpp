@@ -13,7 +13,7 @@ void add(const char* key, int amount) { engine::Prefs::setInt(key, engine::Prefs
 
 PlayerPrefManager* PlayerPrefManager::Instance() {
     if (!_instance) {
-        engine::World* world = engine::World::currentOrNull();
+        engine::World* world = engine::World::current();
         _instance = world ? world->findObjectOfType<PlayerPrefManager>() : nullptr;
     }
     return _instance.get();

@@ -15,7 +15,7 @@ using services::AdMediation;
 
 PlomaraAds* PlomaraAds::Instance() {
     if (!_instance) {
-        engine::World* world = engine::World::currentOrNull();
+        engine::World* world = engine::World::current();
         _instance = world ? world->findObjectOfType<PlomaraAds>() : nullptr;
     }
     return _instance.get();

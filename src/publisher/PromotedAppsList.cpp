@@ -37,7 +37,7 @@ void PromotedAppsList::clearRows() {
 
 void PromotedAppsList::onEnable() {
     clearRows();
-    engine::World* w = engine::World::currentOrNull();
+    engine::World* w = world();
     if (!w) return;
     for (const auto& address : PlomaraAdSdk::BrevantAds::arlist) {
         const std::string product = MiniADdIcon_script::GetProductName(address);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -43,7 +45,7 @@ protected:
         data = fs::temp_directory_path() / ("tf-aim-pixels-" + std::to_string(::getpid()));
         fs::create_directories(data);
         engine::Application::setPersistentDataPath(data.string());
-        rig = std::make_unique<DesktopRig>(DesktopRig::Content{content});
+        rig = std::make_unique<DesktopRig>(DesktopRig::Content{content}, width, height);
         ASSERT_TRUE(rig->opened);
         engine::Prefs::setInt(StoredKeys::CurrentLevel, 1);
         ASSERT_TRUE(rig->load("GamePlay"));
@@ -89,6 +91,13 @@ protected:
     std::unique_ptr<DesktopRig> rig;
     Vec2 centre;
     float scale = 1;
+    int width = 640, height = 360;
+};
+
+// The same, in a window of 720 lines.
+class ScopeAt720Desktop : public AimPixelsDesktop {
+protected:
+    ScopeAt720Desktop() { width = 1280, height = 720; }
 };
 
 }  // namespace
@@ -164,6 +173,58 @@ TEST_F(AimPixelsDesktop, AHitFlashesTheMarkerAtTheCrosshair) {
     rig->frames(40);
     EXPECT_FALSE(reddish(rig->at(centre.x + dk, centre.y + dk)));
     EXPECT_FALSE(whiteAt({centre.x + d, centre.y + d}));
+}
+
+// The scope's promise measured, not worked out: in level 1 a zombie where the level puts it (about 62 m from
+// the watchtower's top, the one the field's car does not drive in front of) stands at least 40 pixels tall at
+// 720 lines with the zoom held.
+TEST_F(ScopeAt720Desktop, AZombieAtItsUsualDistanceStandsFortyPixelsTallInTheScope) {
+    engine::GameObject* zombie = rig->object("/EnemyGroup01/Zombie03");
+    rig->object("/EnemyGroup01/Zombie03/HealthBar")->setActive(false);
+    zombie->setActive(true);  // out now rather than in the level's next wave
+    ASSERT_GT(engine::distance(zombie->transform().position(), rig->object("/Robot")->transform().position()), 60);
+    rig->mouseButton(centre, true, SDL_BUTTON_RIGHT);
+    rig->frames(40);
+    ASSERT_TRUE(rig->object("/Robot/RobotCamera")->getComponent<ScopeZoom>()->zoomed());
+    // The robot turned toward the zombie and the view tilted until the crosshair lies on its middle.
+    engine::GameObject* robot = rig->object("/Robot");
+    const engine::Vec3 to = zombie->transform().position() - robot->transform().position();
+    robot->transform().setRotation(engine::Quat::lookRotation({to.x, 0, to.z}));
+    auto* look = rig->object("/Robot/RobotCamera")->getComponent<ShoulderCamera>();
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Vec3 middle = zombie->transform().position() + engine::Vec3{0, 0.9f, 0};
+    float best = 0, bestOff = 1e9f;
+    for (float p = -30; p <= 20; p += 0.25f) {
+        look->setPitch(p);
+        const float off = std::abs(cam->worldToScreenPoint(middle).y - centre.y);
+        if (off < bestOff) bestOff = off, best = p;
+    }
+    look->setPitch(best);
+    rig->frames(2);
+    const engine::Image with = rig->shot;
+    zombie->setActive(false);
+    rig->frames(1);
+    // The rows where the picture differs without the zombie, near where it stands (the minimap's dot for it goes
+    // too): its height on the screen. Image rows run from the top.
+    const engine::Vec3 feet = cam->worldToScreenPoint(zombie->transform().position());
+    const int x0 = std::max(0, static_cast<int>(feet.x) - 150), x1 = std::min(with.width, static_cast<int>(feet.x) + 150);
+    const int y0 = std::max(0, with.height - 1 - static_cast<int>(feet.y) - 300);
+    const int y1 = std::min(with.height, with.height - 1 - static_cast<int>(feet.y) + 60);
+    int top = -1, bottom = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* a = with.pixel(x, y);
+            const std::uint8_t* b = rig->shot.pixel(x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 40) continue;
+            if (top < 0) top = y;
+            bottom = y;
+            break;
+        }
+    ASSERT_GE(top, 0) << "the zombie is not in the picture";
+    const float tall = (bottom - top + 1) * 720.0f / with.height;
+    std::printf("zombie at %.0f m: %.0f px tall at 720 lines in the scope\n",
+                engine::distance(zombie->transform().position(), cam->transform().position()), tall);
+    EXPECT_GE(tall, 40);
 }
 
 // The briefing's Start takes a press held for a fifth of a second and a press and release that arrive within

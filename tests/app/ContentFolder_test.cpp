@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ContentFolder.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,12 +17,9 @@ namespace {
 class ContentFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("tf-content-folder-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "prefix/bin");
         fs::create_directories(root_ / "work");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // A folder with a build list.
     fs::path content(const fs::path& rel) {
@@ -33,7 +31,8 @@ protected:
         return {std::move(option), std::move(environment), root_ / "prefix/bin", root_ / "work"};
     }
 
-    fs::path root_;
+    testsupport::TempFolder folder_{"content-folder"};
+    const fs::path root_ = folder_.path();
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 // pixels a frame (at 720 lines, 60 frames a second) with up to 2 pixels of jitter each way, fires only while
 // the crosshair lies on the rectangle, reloads before its magazine runs dry and zooms the sniper's scope on far
 // targets. It stands where the level puts it and turns to look for zombies; with none in sight for four
-// seconds it walks on for one (not from the sniper nests of levels 1 to 5).
+// seconds it walks on for one (not from the sniper nests of levels 1 to 6). From level 7 on it draws the rifle.
 //
 // Frames are stepped by 1/60 s without pacing, in a small window, so a level costs seconds. The test keeps
 // levels 1, 6, 7, 11 and 17 winnable; `PlaytestDesktop.AllLevels` (disabled; run it with
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -30,6 +31,7 @@
 #include "app/Options.h"
 #include "game/aim/ScopeZoom.h"
 #include "game/aim/ShoulderCamera.h"
+#include "game/feedback/HurtEdge.h"
 #include "game/missions/MissionHandler.h"
 #include "game/scene/GameManager1.h"
 #include "game/scene/RunStats.h"
@@ -175,6 +177,10 @@ private:
             mouseButton(SDL_BUTTON_LEFT, false);
             fireUpAt_ = 0;
         }
+        if (weaponUpAt_ && frame_ >= weaponUpAt_) {
+            key(SDLK_q, false);
+            weaponUpAt_ = 0;
+        }
         if (reloadUpAt_ && frame_ >= reloadUpAt_) {
             key(SDLK_r, false);
             reloadUpAt_ = 0;
@@ -182,8 +188,10 @@ private:
     }
 
     // The rectangle the camera shows of a zombie's collider, when some of it is on the screen and nothing
-    // stands between the camera and its middle.
-    bool onScreen(engine::GameObject* zombie, engine::Camera& cam, engine::GameObject* robot, Rect& out) const {
+    // stands between the camera and at least one of a few points of it (its middle, chest, head and sides);
+    // `aim` is the first of those points in view, as the screen shows it.
+    bool onScreen(engine::GameObject* zombie, engine::Camera& cam, engine::GameObject* robot, Rect& out,
+                  engine::Vec2& aim) const {
         auto* col = zombie->getComponent<engine::Collider>();
         if (!col) return false;
         engine::Vec3 lo, hi;
@@ -198,16 +206,26 @@ private:
         }
         if (r.x1 < 0 || r.y1 < 0 || r.x0 > kWidth || r.y0 > kHeight) return false;
         const engine::Vec3 eye = cam.transform().position();
-        const engine::Vec3 mid = (lo + hi) * 0.5f;
-        const engine::Vec3 to = mid - eye;
-        for (const auto& h : engine::Physics::raycastAll(eye, to.normalized(), to.length() + 1, false)) {
-            engine::GameObject* g = h.gameObject();
-            if (!g || isUnder(g, robot)) continue;
-            if (!isUnder(g, zombie)) return false;  // something in front
-            break;
+        const engine::Vec3 mid = (lo + hi) * 0.5f, size = hi - lo;
+        const engine::Vec3 points[] = {{mid.x, lo.y + size.y * 0.6f, mid.z}, mid, {mid.x, lo.y + size.y * 0.85f, mid.z},
+                                       {lo.x + size.x * 0.3f, mid.y, mid.z}, {hi.x - size.x * 0.3f, mid.y, mid.z},
+                                       {mid.x, mid.y, lo.z + size.z * 0.3f}, {mid.x, mid.y, hi.z - size.z * 0.3f}};
+        for (const engine::Vec3& p : points) {
+            const engine::Vec3 to = p - eye;
+            bool clear = true;
+            for (const auto& h : engine::Physics::raycastAll(eye, to.normalized(), to.length() + 1, false)) {
+                engine::GameObject* g = h.gameObject();
+                if (!g || isUnder(g, robot)) continue;
+                clear = isUnder(g, zombie);  // the zombie itself first, or something in front
+                break;
+            }
+            if (!clear) continue;
+            const engine::Vec3 s = cam.worldToScreenPoint(p);
+            out = r;
+            aim = {s.x, s.y};
+            return true;
         }
-        out = r;
-        return true;
+        return false;
     }
 
     void play(engine::World& w) {
@@ -218,14 +236,26 @@ private:
         auto* look = eyeObject ? eyeObject->getComponent<ShoulderCamera>() : nullptr;
         auto* zoom = eyeObject ? eyeObject->getComponent<ScopeZoom>() : nullptr;
         if (!look) return;
+        // In the streets the rifle is the gun for zombies that come close: drawn once, as a player would.
+        if (rifleLevel_ && !rifleDrawn_) {
+            engine::GameObject* rifle = w.find("/Robot/Guns/Rifle");
+            if (rifle && rifle->activeInHierarchy()) {
+                rifleDrawn_ = true;
+            } else if (!weaponUpAt_) {
+                key(SDLK_q, true);
+                weaponUpAt_ = frame_ + 2;
+            }
+        }
 
         // What the screen shows: the living zombies in view, each seen since some frame.
         std::map<engine::GameObject*, Rect> seen;
+        std::map<engine::GameObject*, engine::Vec2> aimPoint;
         for (engine::GameObject* g : w.findAllWithTag("Enemy")) {
             auto* health = g->getComponent<kits::CharacterHealth>();
             if (!health || health->dead || !g->getComponent<kits::CharacterAI>()) continue;
             Rect r;
-            if (onScreen(g, *cam, robot, r)) seen[g] = r;
+            engine::Vec2 p;
+            if (onScreen(g, *cam, robot, r, p)) seen[g] = r, aimPoint[g] = p;
         }
         for (auto it = seenSince_.begin(); it != seenSince_.end();)
             it = seen.count(it->first) ? std::next(it) : seenSince_.erase(it);
@@ -250,7 +280,6 @@ private:
             if (d < best) best = d, target = g;
         }
         target_ = target;
-
         // The scope for small far targets with the sniper drawn; off otherwise.
         const bool sniper = sniperObject && sniperObject->activeInHierarchy();
         bool wantZoom = false;
@@ -273,9 +302,10 @@ private:
         float dx = 0, dy = 0;
         if (target) {
             const Rect& r = seen[target];
-            // Aim a little above the middle: the chest.
-            dx = r.cx() - cx;
-            dy = (r.y0 + r.height() * 0.6f) - cy;
+            // At the part of it in view (the chest when all of it is).
+            dx = aimPoint[target].x - cx;
+            dy = aimPoint[target].y - cy;
+            lostFrames_ = 0;
             const bool onTarget = r.holds(cx, cy);
             if (onTarget && !fireUpAt_ && gun && !gun->reloading() && gun->loaded > (lowLevel_ ? 1 : 0) &&
                 frame_ >= nextShotFrame_ && (!wantZoom || zoom->zoomed())) {
@@ -283,6 +313,13 @@ private:
                 fireUpAt_ = frame_ + 2;
                 nextShotFrame_ = frame_ + std::max(3, static_cast<int>(60.0f / gun->fireRate) + 2);
             }
+        } else if (++lostFrames_ < kReactionFrames) {
+            // A target just gone from view: a moment's pause before looking round.
+        } else if (const std::string side = hurtSide(w); !side.empty()) {
+            // Hurt by something out of view: turn the way the red edge says, at a hand's full speed.
+            const float full = kMaxStep720 / kTo720;
+            dx = side == "right" ? full : side == "front" ? 0 : -full;
+            dy = side == "front" ? -full : -look->pitch() / degPerPixel * 0.2f;
         } else {
             // Looking for zombies: a steady sweep round, the view levelled.
             dx = kMaxStep720 / kTo720 * 0.8f;
@@ -290,7 +327,7 @@ private:
         }
         // Nothing in view for a while: walk on (where the robot can walk) for a second, then look round again.
         if (seen.empty()) {
-            if (++emptyFrames_ > 240 && !walking_ && !lowLevel_) {
+            if (++emptyFrames_ > 240 && !walking_ && !nest_) {
                 key(SDLK_w, true);
                 walking_ = true;
                 walkUntil_ = frame_ + 60;
@@ -316,18 +353,34 @@ private:
         if (xrel || yrel) mouseMotion(xrel, -yrel);  // the screen's y points down
     }
 
+    // The side the screen's red edge showed a hit from, while it is fresh (a second); empty otherwise.
+    std::string hurtSide(engine::World& w) {
+        if (GameManager1::healthval < lastHealth_) hurtAt_ = frame_;
+        lastHealth_ = GameManager1::healthval;
+        if (frame_ - hurtAt_ > 60) return {};
+        engine::GameObject* g = w.find("/Canvas/Hurt");
+        auto* edge = g ? g->getComponent<HurtEdge>() : nullptr;
+        return edge ? edge->lastSide() : std::string();
+    }
+
 public:
     bool lowLevel_ = false;  // levels where the last round must stay in the magazine
+    bool rifleLevel_ = false;  // levels played with the rifle
+    bool nest_ = false;        // levels played from a sniper's nest, where the bot stays put
 
 private:
     std::mt19937 rng_;
     long long frame_ = 0;
-    long long pointerUpAt_ = 0, fireUpAt_ = 0, reloadUpAt_ = 0, nextShotFrame_ = 0;
+    long long pointerUpAt_ = 0, fireUpAt_ = 0, reloadUpAt_ = 0, weaponUpAt_ = 0, nextShotFrame_ = 0;
+    bool rifleDrawn_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     bool zoomHeld_ = false;
     bool walking_ = false;
     long long walkUntil_ = 0;
     int emptyFrames_ = 0;
+    int lostFrames_ = 1000;
+    float lastHealth_ = 1e9f;
+    long long hurtAt_ = -1000;
     float carryX_ = 0, carryY_ = 0;
     std::map<engine::GameObject*, long long> seenSince_;
     engine::GameObject* target_ = nullptr;
@@ -350,13 +403,18 @@ public:
         }
         return inner_.pollEvents(world);
     }
-    void present(engine::World& world) override { inner_.present(world); }
+    // The window draws every fourth frame: the bot reads what the camera projects, not the pixels, and the
+    // drawing is most of a frame's cost.
+    void present(engine::World& world) override {
+        if (presents_++ % 4 == 0) inner_.present(world);
+    }
     engine::LinkOpener* linkOpener() override { return inner_.linkOpener(); }
 
 private:
     engine::DesktopBackend& inner_;
     Bot& bot_;
     int afterEnd_ = 0;
+    long long presents_ = 0;
 };
 
 Attempt playOnce(int level, int attempt) {
@@ -395,6 +453,8 @@ Attempt playOnce(int level, int attempt) {
         engine::DesktopBackend desktop(o.desktop, TWINFORM_SOURCE_CONTENT_DIR, o.frames);
         Bot bot(static_cast<unsigned>(level * 7919 + attempt));
         bot.lowLevel_ = level <= 5;
+        bot.nest_ = level <= 6;
+        bot.rifleLevel_ = level >= 7;
         BotBackend backend(desktop, bot);
         game.run(backend);
         a.won = bot.won;
@@ -461,8 +521,21 @@ TEST(PlaytestDesktop, LevelsOneSixSevenElevenAndSeventeenAreWonWithinThreeAttemp
     printTable(rows);
 }
 
+// TWINFORM_PLAYTEST_LEVELS="3,4" plays only those (to share a run out over several processes).
 TEST(PlaytestDesktop, DISABLED_AllLevels) {
+    std::vector<int> levels;
+    if (const char* only = std::getenv("TWINFORM_PLAYTEST_LEVELS")) {
+        for (const char* p = only; *p;) {
+            char* end = nullptr;
+            const long n = std::strtol(p, &end, 10);
+            if (end == p) break;
+            levels.push_back(static_cast<int>(n));
+            p = *end ? end + 1 : end;
+        }
+    } else {
+        for (int level = 1; level <= 20; ++level) levels.push_back(level);
+    }
     std::vector<LevelResult> rows;
-    for (int level = 1; level <= 20; ++level) rows.push_back(playLevel(level));
+    for (int level : levels) rows.push_back(playLevel(level));
     printTable(rows);
 }

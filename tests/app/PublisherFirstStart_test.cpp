@@ -83,7 +83,7 @@ run 10.5
 expect scene == MainMenu
 wait web
 expect value static BrevantAds.arlist.length == 5
-expect value /Canvas/MainMenu/PromoSlot/PromoIcon.checkurl == true
+expect value /Canvas/MainMenu/PromoSlot/PromoIcon.step != Choosing
 expect enabled /Canvas/MainMenu/PromoSlot/PromoIcon#Image
 get value /Canvas/MainMenu/PromoSlot/PromoIcon.tempaddpackage
 # The next icon comes in 4 s (of real time) after the first was drawn and takes half a second to slide in.

@@ -21,36 +21,29 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "support/ShellCommand.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "twinform-unsaved-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
+bool setImmutable(const fs::path& dir, bool on) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
-    ~TempFolder() {
-        setImmutable(path, false);
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, ec);
-        fs::remove_all(path, ec);
-    }
-    static bool setImmutable(const fs::path& dir, bool on) {
-        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
+    ::close(fd);
+    return ok;
+}
+
+// A temporary folder that may have been made unwritable: the flag comes off before the folder goes.
+struct DataFolder : testsupport::TempFolder {
+    DataFolder() : TempFolder("unsaved") {}
+    ~DataFolder() { setImmutable(path(), false); }
 };
 
 bool canCreateIn(const fs::path& dir) {
@@ -67,7 +60,7 @@ bool canCreateIn(const fs::path& dir) {
 bool makeUnwritable(const fs::path& dir) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     if (!canCreateIn(dir)) return true;
-    TempFolder::setImmutable(dir, true);
+    setImmutable(dir, true);
     return !canCreateIn(dir);
 }
 
@@ -121,10 +114,10 @@ ProgramRun twinform(const std::string& args, const std::string& input) {
 class UnsavedSettings : public ::testing::TestWithParam<Situation> {};
 
 TEST_P(UnsavedSettings, AScriptSaysSoInItsLogAndItsSummaryAndEndsWith2) {
-    TempFolder dir;
+    DataFolder dir;
     std::shared_ptr<void> keep;
-    if (!GetParam().make(dir.path, keep)) GTEST_SKIP() << "no way to make a read-only folder here";
-    ProgramRun r = twinform("--headless --data-dir " + dir.path.string() + " --script -",
+    if (!GetParam().make(dir.path(), keep)) GTEST_SKIP() << "no way to make a read-only folder here";
+    ProgramRun r = twinform("--headless --data-dir " + dir.path().string() + " --script -",
                             "prefs set LevelLock int 4\\nexpect prefs LevelLock == 4\\nlog\\n");
     EXPECT_EQ(r.code, 2) << r.output;
     EXPECT_NE(r.output.find("[error] Stored settings"), std::string::npos) << r.output;
@@ -134,27 +127,38 @@ TEST_P(UnsavedSettings, AScriptSaysSoInItsLogAndItsSummaryAndEndsWith2) {
         << r.output;
 }
 
-TEST_P(UnsavedSettings, TheGameSaysSoOnStandardErrorAndDoesNotEndWith0) {
-    TempFolder dir;
-    std::shared_ptr<void> keep;
-    if (!GetParam().make(dir.path, keep)) GTEST_SKIP() << "no way to make a read-only folder here";
+// Two frames of the game in this process on that data folder, storing "LevelLock" as the game does when a
+// level is won; the exit code (-1 when the game did not set up), with what it wrote to standard error.
+int playStoringLevelLock(const fs::path& dataDir, int level, std::string& err) {
     app::Options options;
     options.headless = true;
     options.frames = 2;
-    options.dataDir = dir.path.string();
+    options.dataDir = dataDir.string();
     options.contentDir = std::string(TWINFORM_FIXTURES_DIR) + "/scenes/driver_content";
     testing::internal::CaptureStderr();
     int code = -1;
     {
         app::GameApp game(options);
         std::string error;
-        ASSERT_TRUE(game.setUp(error)) << error;
-        engine::Prefs::setInt("LevelLock", 4);  // as the game does when a level is won
-        engine::HeadlessBackend backend;
-        backend.setPaced(false);
-        code = game.run(backend);
+        if (game.setUp(error)) {
+            engine::Prefs::setInt("LevelLock", level);
+            engine::HeadlessBackend backend;
+            backend.setPaced(false);
+            code = game.run(backend);
+        } else {
+            ADD_FAILURE() << error;
+        }
     }
-    std::string err = testing::internal::GetCapturedStderr();
+    err = testing::internal::GetCapturedStderr();
+    return code;
+}
+
+TEST_P(UnsavedSettings, TheGameSaysSoOnStandardErrorAndDoesNotEndWith0) {
+    DataFolder dir;
+    std::shared_ptr<void> keep;
+    if (!GetParam().make(dir.path(), keep)) GTEST_SKIP() << "no way to make a read-only folder here";
+    std::string err;
+    const int code = playStoringLevelLock(dir.path(), 4, err);
     EXPECT_EQ(code, 1) << err;
     EXPECT_NE(err.find(GetParam().logged), std::string::npos) << err;
     EXPECT_NE(err.find("[error] Stored settings: 1 value was not saved and is lost\n"), std::string::npos) << err;
@@ -164,40 +168,25 @@ INSTANTIATE_TEST_SUITE_P(Situations, UnsavedSettings, ::testing::ValuesIn(situat
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnsavedSettings, SavedSettingsEndAsBefore) {
-    TempFolder dir;
-    ProgramRun script = twinform("--headless --data-dir " + dir.path.string() + " --script -",
+    DataFolder dir;
+    ProgramRun script = twinform("--headless --data-dir " + dir.path().string() + " --script -",
                                  "prefs set LevelLock int 4\\n");
     EXPECT_EQ(script.code, 0) << script.output;
     EXPECT_EQ(script.output, "-: all 0 expectations held\n");
 
-    app::Options options;
-    options.headless = true;
-    options.frames = 2;
-    options.dataDir = dir.path.string();
-    options.contentDir = std::string(TWINFORM_FIXTURES_DIR) + "/scenes/driver_content";
-    testing::internal::CaptureStderr();
-    int code = -1;
-    {
-        app::GameApp game(options);
-        std::string error;
-        ASSERT_TRUE(game.setUp(error)) << error;
-        engine::Prefs::setInt("LevelLock", 5);
-        engine::HeadlessBackend backend;
-        backend.setPaced(false);
-        code = game.run(backend);
-    }
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    const int code = playStoringLevelLock(dir.path(), 5, err);
     EXPECT_EQ(code, 0) << err;
     EXPECT_EQ(err.find("not saved"), std::string::npos) << err;
-    EXPECT_EQ(engine::SqlitePrefsStore(dir.path / "settings.sqlite3").get("LevelLock"), engine::PrefValue(5));
+    EXPECT_EQ(engine::SqlitePrefsStore(dir.path() / "settings.sqlite3").get("LevelLock"), engine::PrefValue(5));
 }
 
 TEST(UnsavedSettings, AStoreThatCannotBeOpenedIsInTheScriptsLogEvenWhenNothingIsWritten) {
-    TempFolder dir;
-    fs::create_directory(dir.path / "settings.sqlite3");
-    ProgramRun r = twinform("--headless --data-dir " + dir.path.string() + " --script -",
+    DataFolder dir;
+    fs::create_directory(dir.path() / "settings.sqlite3");
+    ProgramRun r = twinform("--headless --data-dir " + dir.path().string() + " --script -",
                             "expect log contains error \"Stored settings file \\\\\"" +
-                                (dir.path / "settings.sqlite3").string() +
+                                (dir.path() / "settings.sqlite3").string() +
                                 "\\\\\" could not be opened (unable to open database file); settings are kept in "
                                 "memory for this session\"\\n");
     EXPECT_EQ(r.code, 0) << r.output;

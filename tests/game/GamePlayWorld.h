@@ -24,7 +24,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/time/Time.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/touch/TouchCursor.h"
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "publisher/sdk/PublisherTestState.h"
+#include "support/TempFolder.h"
 #include "publisher/sdk/StringCipher.h"
 
 namespace {
@@ -25,12 +26,9 @@ class AGameUtilsTest : public PublisherTest {
 protected:
     void SetUp() override {
         PublisherTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("twinform-agameutils-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "publisher");
     }
     void TearDown() override {
-        fs::remove_all(dir_);
         engine::Application::setIdentifier("com.twinform.game");
         PublisherTest::TearDown();
     }
@@ -38,7 +36,8 @@ protected:
         std::ofstream out(dir_ / "publisher" / "settings.json", std::ios::binary);
         out << text;
     }
-    fs::path dir_;
+    testsupport::TempFolder folder_{"agameutils"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(AGameUtilsTest, LoadsThePassPhrase) {

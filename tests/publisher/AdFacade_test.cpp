@@ -101,8 +101,8 @@ TEST_F(AdFacade, TheHideAdsSettingKeepsEveryPlaceholderAway) {
     ads->ShowInterstitial(1);
     ads->ShowAdIcon(slot, 1);
     tick();
-    EXPECT_EQ(engine::GameObject::find(AdMediation::kBannerObject), nullptr);
-    EXPECT_EQ(engine::GameObject::find(AdMediation::kInterstitialObject), nullptr);
+    EXPECT_EQ(world.find(AdMediation::kBannerObject), nullptr);
+    EXPECT_EQ(world.find(AdMediation::kInterstitialObject), nullptr);
     EXPECT_EQ(slot->childCount(), 0);
     EXPECT_EQ(AdCallLog::calls().back(), "ShowAdIcon 1");
 }
@@ -111,19 +111,19 @@ TEST_F(AdFacade, AnInterstitialCoversTheScreenUntilClosedOrItsTimeIsUp) {
     PlomaraAds* ads = facade();
     ads->ShowInterstitial(3);
     tick();
-    engine::GameObject* shown = engine::GameObject::find(AdMediation::kInterstitialObject);
+    engine::GameObject* shown = world.find(AdMediation::kInterstitialObject);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->activeInHierarchy());
     runGameSeconds(AdMediation::kFullScreenSeconds + 0.1);
-    EXPECT_EQ(engine::GameObject::find(AdMediation::kInterstitialObject), nullptr);
+    EXPECT_EQ(world.find(AdMediation::kInterstitialObject), nullptr);
 
     ads->ShowInterstitial(3);
     tick();
-    auto* close = engine::GameObject::find(std::string("/") + AdMediation::kInterstitialObject + "/Backdrop/Card/Close");
+    auto* close = world.find(std::string("/") + AdMediation::kInterstitialObject + "/Backdrop/Card/Close");
     ASSERT_NE(close, nullptr);
     close->getComponent<engine::ui::Button>()->click();
     tick();
-    EXPECT_EQ(engine::GameObject::find(AdMediation::kInterstitialObject), nullptr);
+    EXPECT_EQ(world.find(AdMediation::kInterstitialObject), nullptr);
 }
 
 TEST_F(AdFacade, BackToMainMenuAdShowsAnInterstitialFromItsSecondActivationOn) {
@@ -239,7 +239,7 @@ TEST_F(AdFacade, ASecondFacadeGivesWayAndTheFirstStaysTheInstance) {
     auto* second = world.createObject("Second")->addComponent<PlomaraAds>();
     tick();
     EXPECT_EQ(PlomaraAds::Instance(), first);
-    EXPECT_EQ(engine::GameObject::find("Second"), nullptr);
+    EXPECT_EQ(world.find("Second"), nullptr);
     EXPECT_EQ(AdCallLog::count(), 2u);  // only the first initialised the service
     (void)second;
     // Once the instance is gone the next one found takes its place.
@@ -295,7 +295,7 @@ TEST_F(AdFacade, RewardCountersAddToTheStoredValues) {
     EXPECT_EQ(prefs->GetGameGems(), 3);
     world.createObject("Prefs2")->addComponent<PlayerPrefManager>();
     tick();
-    EXPECT_EQ(engine::GameObject::find("Prefs2"), nullptr);
+    EXPECT_EQ(world.find("Prefs2"), nullptr);
     EXPECT_EQ(PlayerPrefManager::Instance(), prefs);
 }
 
@@ -318,7 +318,7 @@ TEST_F(AdFacade, RewardedVideosAreAvailableOnceLoaded) {
     ads->ShowRewardedVideo(2);
     EXPECT_FALSE(ads->IsRewardedVideoAvailable(2));
     tick();
-    EXPECT_NE(engine::GameObject::find(AdMediation::kRewardedObject), nullptr);
+    EXPECT_NE(world.find(AdMediation::kRewardedObject), nullptr);
 }
 
 TEST_F(AdFacade, SwapIconHidesItsFirstChildForHalfASecondEverySixAndAHalf) {

@@ -200,6 +200,9 @@ TEST_F(Push, SpecialFilesAreLoggedOnceAndLeftAlone) {
 }
 
 TEST_F(Push, OnlyAFewLinksAMinuteAreOpened) {
+    // Files already there when the watch starts wait to settle, so the five would not be taken in their order.
+    drop("first.json", R"({"from": "first", "data": {}})");
+    ASSERT_TRUE(runUntil([&] { return logged(E("Received a new message from: first")); }));
     const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
     for (int i = 0; i < 5; ++i)
         drop("l" + std::to_string(i) + ".json",

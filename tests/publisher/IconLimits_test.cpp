@@ -8,13 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "PublisherRuntime.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RectTransform.h"
+#include "IconTest.h"
 #include "publisher/IconCache.h"
 #include "publisher/IconRetries.h"
-#include "publisher/LoadAdIcon.h"
-#include "publisher/MiniADdIcon_script.h"
 #include "publisher/sdk/BrevantAds.h"
 
 namespace {
@@ -24,42 +20,12 @@ using ::testing::ElementsAre;
 using PlomaraAdSdk::BrevantAds;
 using publisher::IconRetries;
 
-class IconLimits : public RuntimeTest {
+class IconLimits : public IconTest {
 protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::Application::setPlatform(engine::RuntimePlatform::Android);
-        server.icon("/i/com.p.a.png", 60);
-        server.icon("/i/com.p.b.png", 120);
+        IconTest::SetUp();
         server.set("/i/com.p.html.png", {200, "<html><body>not here</body></html>", "text/html"});
     }
-    std::string icon(const std::string& id) { return server.url("/i/" + id + ".png"); }
-    fs::path cacheFile(const std::string& id) { return data.path() / (id + ".png"); }
-    LoadAdIcon* prefetcher() {
-        auto* p = world.createObject("LoadAdIcon")->addComponent<LoadAdIcon>();
-        tick();
-        return p;
-    }
-    MiniADdIcon_script* widget(bool rotating) {
-        engine::GameObject* go = world.createObject("MiniIcon");
-        go->addComponent<engine::RectTransform>()->sizeDelta = {100, 100};
-        go->addComponent<engine::ui::Image>();
-        if (rotating) {
-            engine::GameObject* next = world.createObject("Next");
-            next->setParent(go, false);
-            next->addComponent<engine::RectTransform>()->sizeDelta = {100, 100};
-            next->addComponent<engine::ui::Image>();
-        }
-        auto* w = go->addComponent<MiniADdIcon_script>();
-        w->switchadicon = rotating;
-        return w;
-    }
-    int requestsFor(const std::string& path) {
-        int n = 0;
-        for (const auto& r : server.requests()) n += r == path;
-        return n;
-    }
-    PublisherServer server;
 };
 
 TEST_F(IconLimits, ThePrefetcherCachesOnlyBodiesThatDecode) {
@@ -116,7 +82,7 @@ TEST_F(IconLimits, AFailedCacheWriteIsLogged) {
 }
 
 TEST_F(IconLimits, ARotatingWidgetBacksOffAnIconThatKeepsFailingAndStopsAskingForIt) {
-    std::ofstream(cacheFile("com.p.a"), std::ios::binary) << pngBytes(4, 4, 90);
+    cache("com.p.a");
     BrevantAds::arlist = {icon("com.p.a")};
     MiniADdIcon_script* w = widget(true);
     runGameSeconds(0.5);

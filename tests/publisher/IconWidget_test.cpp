@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "PublisherRuntime.h"
+#include "IconTest.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/ui/Image.h"
@@ -24,42 +24,12 @@ using ::testing::ElementsAre;
 using PlomaraAdSdk::BrevantAds;
 using publisher::IconCache;
 
-class IconWidget : public RuntimeTest {
+class IconWidget : public IconTest {
 protected:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::Application::setPlatform(engine::RuntimePlatform::Android);
-        server.icon("/i/com.p.a.png", 60);
-        server.icon("/i/com.p.b.png", 120);
-    }
-    std::string icon(const std::string& id) { return server.url("/i/" + id + ".png"); }
-    fs::path cacheFile(const std::string& id) { return data.path() / (id + ".png"); }
-    void cache(const std::string& id) {
-        std::ofstream out(cacheFile(id), std::ios::binary);
-        out << pngBytes(4, 4, 90);
-    }
-    // A UI widget 100 units wide, with a child (the next icon) when it rotates.
-    MiniADdIcon_script* widget(bool rotating) {
-        engine::GameObject* go = world.createObject("MiniIcon");
-        auto* rect = go->addComponent<engine::RectTransform>();
-        rect->sizeDelta = {100, 100};
-        go->addComponent<engine::ui::Image>();
-        if (rotating) {
-            engine::GameObject* next = world.createObject("Next");
-            next->setParent(go, false);
-            next->addComponent<engine::RectTransform>()->sizeDelta = {100, 100};
-            next->addComponent<engine::ui::Image>();
-        }
-        auto* w = go->addComponent<MiniADdIcon_script>();
-        w->switchadicon = rotating;
-        return w;
-    }
     engine::ui::Image* imageOf(MiniADdIcon_script* w) { return w->gameObject()->getComponent<engine::ui::Image>(); }
     bool shown(MiniADdIcon_script* w) { return imageOf(w)->enabled() && imageOf(w)->sprite; }
     // Real seconds from now, one frame at a time (the widget's timers run on real time).
     void runRealSeconds(double seconds) { runGameSeconds(seconds); }
-
-    PublisherServer server;
 };
 
 TEST_F(IconWidget, ACachedIconIsShownWithoutAnyRequestAndADeletedOneIsFetchedAgain) {
@@ -135,7 +105,7 @@ TEST_F(IconWidget, WithOnePromotedAppARotatingWidgetDrawsThirteenTimesAndSlidesT
     MiniADdIcon_script* w = widget(true);
     const engine::Vec3 home = w->transform().localPosition();
     runRealSeconds(3);  // the first draw, then 2 s later the search for the next product
-    EXPECT_TRUE(w->isNicon);
+    EXPECT_TRUE(w->nextReady());
     EXPECT_EQ(w->switchtempaddpackage, "com.p.a");
     EXPECT_EQ(w->recursivecalls, 0);
     // One draw for the shown product and thirteen for the next.
@@ -144,20 +114,43 @@ TEST_F(IconWidget, WithOnePromotedAppARotatingWidgetDrawsThirteenTimesAndSlidesT
 
     engine::Random::seed(seed + 1);
     runRealSeconds(1.2);  // 4 s after the draw the slide starts; it takes width / speed = 0.5 s
-    EXPECT_TRUE(w->checktransition);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_LT(w->transform().localPosition().x, home.x);
     EXPECT_FLOAT_EQ(w->endMarker.x, -100);
     runRealSeconds(0.5);
-    EXPECT_FALSE(w->checktransition);
+    EXPECT_NE(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_EQ(w->transform().localPosition(), home);
     EXPECT_EQ(w->tempaddpackage, "com.p.a");
-    EXPECT_TRUE(w->isNicon);  // the following product was loaded at once: thirteen draws again
+    EXPECT_TRUE(w->nextReady());  // the following product was loaded at once: thirteen draws again
     const int seenAgain = engine::Random::range(0, 1 << 30);
     EXPECT_EQ(seenAgain, afterDraws(seed + 1, 13));
 
     runRealSeconds(2);  // and 2 seconds later the next slide
-    EXPECT_TRUE(w->checktransition);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(IconWidget, ASlideDueWhenTheWidgetClosedIsNotCarriedIntoItsFreshStart) {
+    cache("com.p.a");
+    server.set("/i/com.p.slow.png", {200, pngBytes(4, 4, 30), "image/png", /*held=*/true});
+    BrevantAds::arlist = {icon("com.p.a")};
+    MiniADdIcon_script* w = widget(true);
+    runRealSeconds(0.5);
+    ASSERT_EQ(w->tempaddpackage, "com.p.a");
+    BrevantAds::arlist = {icon("com.p.slow")};
+    runRealSeconds(4);  // the next icon is still on its way when the slide falls due
+    ASSERT_EQ(w->step, MiniADdIcon_script::Step::SlideDue);
+
+    w->OnCrossbtn();
+    BrevantAds::arlist = {icon("com.p.a")};
+    runGameSeconds(11.1);
+    ASSERT_TRUE(w->gameObject()->activeSelf());
+    // Shown again it starts afresh: a new draw, the next icon 2 s later, the slide 4 s after the draw.
+    // (Had the closed widget kept the due slide, it would start the moment the next icon is ready, at 2 s.)
+    runRealSeconds(2.3);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::NextReady);
+    runRealSeconds(1.9);
+    EXPECT_EQ(w->step, MiniADdIcon_script::Step::Sliding);
 }
 
 TEST_F(IconWidget, AfterARotationTheLinkIsThatOfTheProductNowShown) {
@@ -168,7 +161,7 @@ TEST_F(IconWidget, AfterARotationTheLinkIsThatOfTheProductNowShown) {
     tick(3);
     const std::string first = w->tempaddpackage;
     runRealSeconds(5);
-    ASSERT_FALSE(w->checktransition);
+    ASSERT_NE(w->step, MiniADdIcon_script::Step::Sliding);
     EXPECT_NE(w->tempaddpackage, first);
     w->OnMiniaddicon();
     EXPECT_EQ(engine::Application::openedLinks().back(), "market://details?id=" + w->tempaddpackage);
@@ -246,14 +239,7 @@ TEST(IconCacheNames, OnlyPlainFileNamesNameACacheFile) {
     EXPECT_EQ(IconCache::pathFor("../../etc/x"), std::nullopt);
 }
 
-class Prefetch : public IconWidget {
-protected:
-    LoadAdIcon* prefetcher() {
-        auto* p = world.createObject("LoadAdIcon")->addComponent<LoadAdIcon>();
-        tick();
-        return p;
-    }
-};
+class Prefetch : public IconWidget {};
 
 TEST_F(Prefetch, WalksTheListOnceInOrderSkippingCachedAndUnusableEntries) {
     cache("com.p.a");

@@ -28,7 +28,7 @@
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/web/WebRequest.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/services/ads/AdCallLog.h"
 #include "platform/services/ads/AdMediation.h"
@@ -43,30 +43,13 @@
 #include "publisher/Privacy_PolicyUIText.h"
 #include "publisher/sdk/PublisherTestState.h"
 #include "publisher/sdk/StringCipher.h"
+#include "support/TempFolder.h"
 
 namespace publishertest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    explicit TempDir(const std::string& label) {
-        std::string tmpl = (fs::temp_directory_path() / ("twinform-" + label + "-XXXXXX")).string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-private:
-    fs::path path_;
-};
+using TempDir = testsupport::TempFolder;
 
 // Everything of the run-time layer that lives for the process, back to its start.
 inline void resetRuntimeState() {

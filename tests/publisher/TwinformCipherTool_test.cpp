@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "support/CipherVectors.h"
 #include "support/FileText.h"
+#include "support/TempFolder.h"
 #include "support/Sanitizers.h"
 
 namespace {
@@ -22,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-cipher";
-const std::string kFixtures = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/cipher/";
-const std::string kPass = "Zq7Lm2Xp9Rt4Vb8N";
+const std::string kFixtures = testsupport::cipherFixturePath("");
+const std::string& kPass = testsupport::kCipherFixturePass;
 
 using testsupport::readFile;
 
@@ -41,14 +43,6 @@ class TwinformCipherTool : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("twinform-cipher-test-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // Runs the tool with exactly the given arguments and environment (nothing inherited); with a cap, through a
@@ -95,7 +89,8 @@ protected:
         return result;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"cipher-test"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(TwinformCipherTool, DecryptsAFixtureWithThePassPhraseFromTheEnvironment) {
@@ -119,25 +114,14 @@ TEST_F(TwinformCipherTool, PassFileFirstLineWinsOverTheEnvironment) {
 }
 
 TEST_F(TwinformCipherTool, EncryptsWithGivenSaltAndVectorToTheFixture) {
-    // vectors.tsv row of ascii33: salt, vector, Base64.
-    std::istringstream rows(readFile(kFixtures + "vectors.tsv"));
-    std::string line;
     bool found = false;
-    while (std::getline(rows, line)) {
-        if (line.rfind("ascii33\t", 0) != 0) {
-            continue;
-        }
+    for (const auto& v : testsupport::cipherVectors()) {
+        if (v.name != "ascii33") continue;
         found = true;
-        std::istringstream fields(line);
-        std::string name, salt, iv, b64;
-        std::getline(fields, name, '\t');
-        std::getline(fields, salt, '\t');
-        std::getline(fields, iv, '\t');
-        std::getline(fields, b64, '\t');
-        const ToolRun r = run({"encrypt", "--salt", salt, "--iv", iv}, readFile(kFixtures + "ascii33.plain"),
-                          {"TWINFORM_PASS_PHRASE=" + kPass});
+        const ToolRun r = run({"encrypt", "--salt", v.saltHex, "--iv", v.ivHex}, readFile(kFixtures + "ascii33.plain"),
+                              {"TWINFORM_PASS_PHRASE=" + kPass});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, b64 + "\n");
+        EXPECT_EQ(r.out, v.base64 + "\n");
     }
     EXPECT_TRUE(found);
 }

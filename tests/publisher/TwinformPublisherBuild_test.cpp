@@ -13,50 +13,24 @@
 
 #include "publisher/sdk/CipherLimits.h"
 #include "publisher/sdk/StringCipher.h"
+#include "PublisherToolTest.h"
 #include "support/FileText.h"
 #include "support/ShellCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace publishertest;
 using testsupport::readFile;
-
-const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
-const std::string kPass = "Pk4Tq9Wm2Zx7Lr3N";
-
-void writeFile(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    fs::permissions(path, mode);
-}
 
 fs::perms modeOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
 
-class TwinformPublisherBuild : public ::testing::Test {
+class TwinformPublisherBuild : public PublisherToolTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-        dir_ = fs::temp_directory_path() / ("twinform-publisher-build-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        writeFile(dir_ / "pass", kPass + "\n");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
     testsupport::CommandResult build(const fs::path& src, const fs::path& out) {
         return testsupport::runShell("'" + kTool + "' build '" + src.string() + "' '" + out.string() +
                                      "' --pass-file '" + (dir_ / "pass").string() + "' 2>&1");
     }
-    std::string decipher(const fs::path& file) {
-        std::string plain;
-        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(readFile(file), kPass, plain),
-                  PlomaraAdSdk::StringCipher::Failure::None)
-            << file;
-        return plain;
-    }
-    fs::path dir_;
 };
 
 TEST_F(TwinformPublisherBuild, NeverFollowsALinkOutOfSrcAndKeepsModes) {

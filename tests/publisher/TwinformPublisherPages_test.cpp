@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/image/Image.h"
+#include "PublisherToolTest.h"
 #include "publisher/sdk/StringCipher.h"
 #include "support/FileText.h"
 #include "support/ShellCommand.h"
@@ -21,32 +22,16 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::readFile;
 
-const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
-const std::string kPass = "Pk4Tq9Wm2Zx7Lr3N";
+using namespace publishertest;
 
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-class TwinformPublisherPages : public ::testing::Test {
+class TwinformPublisherPages : public PublisherToolTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("twinform-publisher-pages-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        writeFile(dir / "pass", kPass + "\n");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
     testsupport::CommandResult build(const std::string& extra) {
         return testsupport::runShell(kTool + " build '" + (dir / "src").string() + "' '" + (dir / "out").string() +
                                      "' --pass-file '" + (dir / "pass").string() + "' " + extra + " 2>&1");
     }
-    std::string decipher(const fs::path& file) { return PlomaraAdSdk::StringCipher::Decrypt(readFile(file), kPass); }
 
-    fs::path dir;
+    const fs::path& dir = dir_;
 };
 
 TEST_F(TwinformPublisherPages, BaseUrlWritesTheSourcesAddressesUnderIt) {

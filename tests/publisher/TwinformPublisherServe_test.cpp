@@ -23,6 +23,7 @@
 
 #include <httplib.h>
 
+#include "PublisherToolTest.h"
 #include "support/FileText.h"
 
 namespace {
@@ -31,12 +32,7 @@ namespace fs = std::filesystem;
 using testsupport::readFile;
 using Clock = std::chrono::steady_clock;
 
-const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using namespace publishertest;
 
 int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -78,12 +74,10 @@ std::string rawRequest(int port, const std::string& text) {
 
 std::string statusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
 
-class TwinformPublisherServe : public ::testing::Test {
+class TwinformPublisherServe : public PublisherToolTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-        dir_ = fs::temp_directory_path() / ("twinform-publisher-serve-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        PublisherToolTest::SetUp();
         writeFile(dir_ / "site/account.xml", "cipher text");
         writeFile(dir_ / "site/icons/com.a.b.png", "png bytes");
         writeFile(dir_ / "outside/passwd", "root:x:0:0");
@@ -93,8 +87,6 @@ protected:
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // Starts a server on that port (0: a free one); its output goes to out<n>/err<n>.
@@ -118,16 +110,7 @@ protected:
         return pid;
     }
     // The port the server n says it serves on, once it says so (0 if it ended or never did).
-    int portOf(int n = 0) {
-        for (int i = 0; i < 500; ++i) {
-            const std::string out = readFile(dir_ / ("out" + std::to_string(n)));
-            const auto at = out.find("http://127.0.0.1:");
-            const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
-            if (at != std::string::npos && end != std::string::npos) return std::stoi(out.substr(at + 17, end - at - 17));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return 0;
-    }
+    int portOf(int n = 0) { return servedPort(dir_ / ("out" + std::to_string(n))); }
     int stop(pid_t pid) {
         ::kill(pid, SIGTERM);
         int status = 0;
@@ -137,7 +120,6 @@ protected:
     }
     std::string log(int n = 0) { return readFile(dir_ / ("out" + std::to_string(n))); }
 
-    fs::path dir_;
     std::vector<pid_t> pids_;
 };
 

@@ -20,6 +20,7 @@
 #include <httplib.h>
 
 #include "publisher/sdk/StringCipher.h"
+#include "PublisherToolTest.h"
 #include "support/FileText.h"
 
 extern char** environ;
@@ -28,15 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(TWINFORM_BIN_DIR) + "/twinform-publisher";
-const std::string kPass = "Pk4Tq9Wm2Zx7Lr3N";
+using namespace publishertest;
 
 using testsupport::readFile;
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 struct ToolRun {
     int exitCode = -1;
@@ -44,20 +39,8 @@ struct ToolRun {
     std::string err;
 };
 
-class TwinformPublisherTool : public ::testing::Test {
+class TwinformPublisherTool : public PublisherToolTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-        dir_ = fs::temp_directory_path() / ("twinform-publisher-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        writeFile(dir_ / "pass", kPass + "\n");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     // Starts the tool with exactly these arguments and environment; its output goes to files.
     pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
         posix_spawn_file_actions_t actions;
@@ -88,15 +71,6 @@ protected:
     ToolRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
         return finish(spawn(args, env));
     }
-    std::string decipher(const fs::path& file) {
-        std::string plain;
-        EXPECT_EQ(PlomaraAdSdk::StringCipher::TryDecrypt(readFile(file), kPass, plain),
-                  PlomaraAdSdk::StringCipher::Failure::None)
-            << file;
-        return plain;
-    }
-
-    fs::path dir_;
 };
 
 TEST_F(TwinformPublisherTool, BuildEnciphersTextsCopiesTheRestAndLeavesUnchangedFilesAlone) {
@@ -152,14 +126,7 @@ TEST_F(TwinformPublisherTool, ServeAnswersOn127001WithOneLinePerRequestUntilStop
     writeFile(dir_ / "secret", "not served");
     const pid_t pid = spawn({"serve", (dir_ / "site").string(), "--port", "0"}, {});
     ASSERT_GT(pid, 0);
-    int port = 0;
-    for (int i = 0; i < 500 && port == 0; ++i) {
-        const std::string out = readFile(dir_ / "stdout");
-        const auto at = out.find("http://127.0.0.1:");
-        const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
-        if (at != std::string::npos && end != std::string::npos) port = std::stoi(out.substr(at + 17, end - at - 17));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const int port = servedPort(dir_ / "stdout");
     ASSERT_GT(port, 0) << readFile(dir_ / "stdout") << readFile(dir_ / "stderr");
     httplib::Client client("127.0.0.1", port);
     auto ok = client.Get("/account.xml");
@@ -190,14 +157,7 @@ TEST_F(TwinformPublisherTool, ServeWebAlsoServesTheBrowserBuildFromTheSameOrigin
     EXPECT_EQ(run({"serve", (dir_ / "site").string(), "--port", "0", "--web", (dir_ / "site").string()}, {}).exitCode, 1);
     const pid_t pid = spawn({"serve", (dir_ / "site").string(), "--port", "0", "--web", (dir_ / "web").string()}, {});
     ASSERT_GT(pid, 0);
-    int port = 0;
-    for (int i = 0; i < 500 && port == 0; ++i) {
-        const std::string out = readFile(dir_ / "stdout");
-        const auto at = out.find("http://127.0.0.1:");
-        const auto end = out.find("/\n", at == std::string::npos ? 0 : at + 17);
-        if (at != std::string::npos && end != std::string::npos) port = std::stoi(out.substr(at + 17, end - at - 17));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const int port = servedPort(dir_ / "stdout");
     ASSERT_GT(port, 0) << readFile(dir_ / "stdout") << readFile(dir_ / "stderr");
     httplib::Client client("127.0.0.1", port);
     struct Case {

@@ -14,13 +14,14 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'twinform-bench-'));
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
   args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-         '--disable-dev-shm-usage', '--window-size=1280,720'],
+         '--disable-dev-shm-usage', '--window-size=1280,720',
+         ...(process.env.CHROMIUM_FLAGS || '').split(' ').filter(Boolean)],
 });
 let code = 1;
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
-  await page.goto(`${base}?bench=${frames}`, { waitUntil: 'load' });
+  await page.goto(`${base}?bench=${frames}${process.env.BENCH_QUERY || ''}`, { waitUntil: 'load' });
   const until = Date.now() + 300000;
   let result = '';
   while (!result && Date.now() < until) {

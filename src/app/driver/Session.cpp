@@ -16,7 +16,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
 #include "platform/engine/random/Random.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/services/ads/AdCallLog.h"
 #include "platform/services/analytics/AnalyticsLog.h"
 #include "platform/services/packages/PackageManager.h"
@@ -161,6 +161,9 @@ void Session::mark() {
 
 bool Session::runLine(std::string_view line, int number) {
     if (stopped_) return false;
+    // The script's lines speak to this session's world, also through the facades its commands call, whichever
+    // world ran a frame last.
+    world_->makeCurrent();
     try {
         if (auto command = parseLine(line, number)) executeCommand(*this, *command);
     } catch (const std::exception& e) {

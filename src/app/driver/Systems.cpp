@@ -9,7 +9,7 @@
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 
 namespace driver::systems {
 

@@ -6,6 +6,7 @@
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/time/Time.h"
+#include "platform/kits/character/Gun.h"
 
 void ScopeZoom::start() {
     if (!camera) return;
@@ -27,7 +28,11 @@ float ScopeZoom::ratio() const {
 
 void ScopeZoom::update() {
     if (!camera) return;
-    zoomed_ = rig && rig->getButton(zoomButton) && scopeGun && scopeGun->activeInHierarchy();
+    const bool drawn = scopeGun && scopeGun->activeInHierarchy();
+    zoomed_ = rig && rig->getButton(zoomButton) && drawn;
+    if (hint && hint->activeSelf() != drawn) hint->setActive(drawn);
+    // The scope steadies the shot as well as narrowing the view.
+    if (auto* gun = scopeGun ? scopeGun->getComponent<kits::Gun>() : nullptr) gun->spreadScale = zoomed_ ? scopedSpread : 1;
     const float base = baseFieldOfView();
     const float want = zoomed_ ? base * zoomFactor : base;
     // Eased by real time, so the scope answers in the slowed time of a following bullet too.
@@ -46,6 +51,8 @@ void ScopeZoom::visitFields(engine::FieldVisitor& v) {
     v.field("zoomButton", zoomButton);
     v.field("zoomFactor", zoomFactor);
     v.field("easeSeconds", easeSeconds);
+    v.field("scopedSpread", scopedSpread);
+    v.field("hint", hint);
 }
 
 TF_COMPONENT(ScopeZoom, [](auto& c) {

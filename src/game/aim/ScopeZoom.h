@@ -21,6 +21,8 @@ public:
     std::string zoomButton = "zoom";
     float zoomFactor = 0.25f;
     float easeSeconds = 0.12f;  // real seconds for most of the change
+    float scopedSpread = 0.25f;  // the scope gun's shot cone while zoomed, as a share of its open one
+    engine::Ref<engine::GameObject> hint;  // the zoom key's hint, shown while the scope gun is drawn
 
     // The field of view out of the scope (the setting, or the scene's value when none is stored).
     float baseFieldOfView() const;

@@ -16,7 +16,7 @@ void Spawner::start() {
 }
 
 void Spawner::update() {
-    const int n = engine::World::current().countWithTag(Objectman->tag());
+    const int n = world()->countWithTag(Objectman->tag());
     timeSpawn += 1;
     const int limit = timeSpawnMax > 0 ? timeSpawnMax : kDefaultFrames;
     if (!(enemyCount > static_cast<float>(n)) || timeSpawn < static_cast<float>(limit)) return;

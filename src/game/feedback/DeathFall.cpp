@@ -1,6 +1,7 @@
 #include "game/feedback/DeathFall.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -9,12 +10,13 @@
 #include "platform/kits/character/CharacterHealth.h"
 
 void DeathFall::lateUpdate() {
-    engine::World& world = engine::World::current();
-    for (engine::GameObject* g : world.findAllWithTag(tag)) {
+    engine::World& world = *this->world();
+    world.findAllWithTag(tag, tagged_);
+    for (engine::GameObject* g : tagged_) {
         auto* health = g->getComponent<kits::CharacterHealth>();
         // Dead this frame: the kill destroys it at the frame's end, so each is seen here once.
         if (!health || !health->dead || g->getComponent<FallingBody>()) continue;
-        engine::GameObject* body = world.createObject(g->name() + " (fallen)");
+        engine::GameObject* body = world.createObject(g->name() + "-fallen");
         body->transform().setPosition(g->transform().position());
         body->transform().setRotation(g->transform().rotation());
         for (engine::GameObject* part : g->children())
@@ -26,10 +28,10 @@ void DeathFall::lateUpdate() {
             }
         auto* fall = body->addComponent<FallingBody>();
         fall->fallSeconds = fallSeconds;
-        fall->sinkSeconds = sinkSeconds;
+        fall->fadeSeconds = fadeSeconds;
         fall->fallDegrees = fallDegrees;
         fall->sinkDepth = sinkDepth;
-        engine::destroy(body, fallSeconds + sinkSeconds);
+        engine::destroy(body, fallSeconds + fadeSeconds);
         ++bodies_;
     }
 }
@@ -38,33 +40,56 @@ void DeathFall::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);
     v.field("tag", tag);
     v.field("fallSeconds", fallSeconds);
-    v.field("sinkSeconds", sinkSeconds);
+    v.field("fadeSeconds", fadeSeconds);
     v.field("fallDegrees", fallDegrees);
     v.field("sinkDepth", sinkDepth);
+}
+
+engine::Material* FallingBody::faded(engine::Material* original, int step) {
+    // Keyed by the original and the step; bounded by the materials zombies wear.
+    static std::map<std::pair<engine::Material*, int>, engine::Ref<engine::Material>> made;
+    engine::Ref<engine::Material>& m = made[{original, step}];
+    if (!m) {
+        engine::Material* copy = engine::Assets::create<engine::Material>(original->name() + " (fading)");
+        copy->shader = original->shader;
+        copy->color = original->color;
+        copy->color.a *= 1.0f - static_cast<float>(step) / kFadeSteps;
+        copy->mainTexture = original->mainTexture;
+        copy->textures = original->textures;
+        m = copy;
+    }
+    return m.get();
 }
 
 void FallingBody::start() {
     bornAt_ = engine::Time::time();
     from_ = transform().position();
     facing_ = transform().rotation();
+    for (engine::MeshRenderer* r : gameObject()->getComponentsInChildren<engine::MeshRenderer>())
+        if (engine::Material* m = r->material()) parts_.emplace_back(r, m);
 }
 
 void FallingBody::update() {
     const float t = engine::Time::time() - bornAt_;
     const float fall = std::clamp(t / fallSeconds, 0.0f, 1.0f);
-    const float sink = std::clamp((t - fallSeconds) / sinkSeconds, 0.0f, 1.0f);
-    // Eased in like a body tipping over, then sinking into the ground.
+    const float fade = std::clamp((t - fallSeconds) / fadeSeconds, 0.0f, 1.0f);
+    // Eased in like a body tipping over, then fading as it settles into the ground.
     transform().setRotation(facing_ * engine::Quat::euler(-fallDegrees * fall * fall, 0, 0));
-    transform().setPosition(from_ + engine::Vec3{0, -sinkDepth * sink, 0});
+    transform().setPosition(from_ + engine::Vec3{0, -sinkDepth * fade, 0});
+    const int step = std::min(static_cast<int>(fade * kFadeSteps + 0.5f), kFadeSteps);
+    if (step == step_) return;
+    step_ = step;
+    for (auto& [renderer, original] : parts_)
+        if (renderer && original) renderer->setMaterial(step == 0 ? original.get() : faded(original.get(), step));
 }
 
 void FallingBody::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);
     v.field("fallSeconds", fallSeconds);
-    v.field("sinkSeconds", sinkSeconds);
+    v.field("fadeSeconds", fadeSeconds);
     v.field("fallDegrees", fallDegrees);
     v.field("sinkDepth", sinkDepth);
 }
 
 TF_COMPONENT(DeathFall, [](auto& c) { c.method("bodiesLeft", &DeathFall::bodiesLeft); });
-TF_COMPONENT(FallingBody);
+TF_COMPONENT(FallingBody, [](auto& c) { c.method("opacity", &FallingBody::opacity); });

@@ -314,9 +314,15 @@ void ObjectiveHandler::settextontext(const std::string& settext) {
     invoke("off_highlightedtext", 3);
 }
 
-void ObjectiveHandler::on_highlightedtext() { lastcheckpointtext->gameObject()->parent()->setActive(true); }
+// The message panel is the text's parent; a text placed at a scene root has no panel to show, and the call
+// does nothing (an empty text reference is the usual missing-reference error).
+void ObjectiveHandler::on_highlightedtext() {
+    if (engine::GameObject* panel = lastcheckpointtext->gameObject()->parent()) panel->setActive(true);
+}
 
-void ObjectiveHandler::off_highlightedtext() { lastcheckpointtext->gameObject()->parent()->setActive(false); }
+void ObjectiveHandler::off_highlightedtext() {
+    if (engine::GameObject* panel = lastcheckpointtext->gameObject()->parent()) panel->setActive(false);
+}
 
 void ObjectiveHandler::visitFields(engine::FieldVisitor& v) {
     Component::visitFields(v);

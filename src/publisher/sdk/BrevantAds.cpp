@@ -14,9 +14,8 @@
 #include "platform/engine/random/Random.h"
 #include "platform/services/packages/PackageManager.h"
 #include "platform/services/xml/XmlDocument.h"
-#include "publisher/AGameUtils.h"
-#include "publisher/Brevantlocal.h"
 #include "publisher/sdk/AdIDs.h"
+#include "publisher/sdk/LayerHost.h"
 #include "publisher/sdk/NetworkHandler.h"
 #include "publisher/sdk/UtilsSdk.h"
 
@@ -117,12 +116,13 @@ bool applyIds(const XmlElement& ids) {
         if (product && !BrevantAds::isapppresent(*product)) BrevantAds::arlist.push_back(BrevantAds::GUR);
     }
 
-    const XML stage = Brevantlocal::xmltype;
+    LayerHost& host = LayerHost::current();
+    const XML stage = host.stage();
     if (stage == XML::Local || stage == XML::Global) {
         // Taken one by one: a missing one stops here, and those before it stay.
         const auto dn = ids.attribute("DN");
         if (!dn) return false;
-        AGameUtils::MORE_APPS_DN = *dn;
+        host.setDeveloperName(*dn);
         const auto ur = ids.attribute("UR");
         if (!ur) return false;
         BrevantAds::UR = *ur;
@@ -137,11 +137,11 @@ bool applyIds(const XmlElement& ids) {
             break;
         case XML::Local:
             PlomaraAdSdk::LayerLog::error("XML Type Changed Local to AGlobal");
-            Brevantlocal::xmltype = XML::AGlobal;
+            host.setStage(XML::AGlobal);
             break;
         case XML::AGlobal:
             if (BrevantAds::isadIDS_loadcounter != 0) {
-                Brevantlocal::xmltype = XML::Global;
+                host.setStage(XML::Global);
                 BrevantAds::isadIDS_loadcounter = 0;
                 PlomaraAdSdk::LayerLog::error("Acount type complete");
             }
@@ -179,7 +179,7 @@ ApplyOutcome BrevantAds::init(std::optional<std::string> data) noexcept {
             isadIDS_loadcounter = 1;
         } else {
             isadIDS_loadcounter = 2;
-            outcome = setDataObj(AGameUtils::decipher(*data));
+            outcome = setDataObj(LayerHost::current().decipher(*data));
             // A document that could not be applied ends the handling here, as it ends the caller's.
             if (outcome == ApplyOutcome::Failed) return outcome;
         }
@@ -192,7 +192,7 @@ ApplyOutcome BrevantAds::init(std::optional<std::string> data) noexcept {
 
 ApplyOutcome BrevantAds::setDataObj(std::string obj) noexcept {
     try {
-        if (Brevantlocal::xmltype == XML::Global) isDataRead = false;
+        if (LayerHost::current().stage() == XML::Global) isDataRead = false;
         if (HaltEverything) return ApplyOutcome::NothingApplied;
         PlomaraAdSdk::LayerLog::error("Setting Data for Parsing.");
         if (isDataRead) {
@@ -236,7 +236,7 @@ ApplyOutcome BrevantAds::ParseJson() noexcept {
 
 ApplyOutcome BrevantAds::getIDs() noexcept {
     try {
-        switch (Brevantlocal::xmltype) {
+        switch (LayerHost::current().stage()) {
             case XML::AGlobal: PlomaraAdSdk::LayerLog::error(kBannerAccount); break;
             case XML::Local: PlomaraAdSdk::LayerLog::error(kBannerLocal); break;
             case XML::Global: PlomaraAdSdk::LayerLog::error(kBannerGlobal); break;

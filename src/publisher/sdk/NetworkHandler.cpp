@@ -1,11 +1,10 @@
 #include "publisher/sdk/NetworkHandler.h"
 
 #include "platform/engine/log/Log.h"
-#include "publisher/sdk/LayerLog.h"
 #include "platform/engine/web/WebRequest.h"
-#include "publisher/sdk/LayerLog.h"
-#include "publisher/Brevantlocal.h"
 #include "publisher/sdk/BrevantAds.h"
+#include "publisher/sdk/LayerHost.h"
+#include "publisher/sdk/LayerLog.h"
 #include "publisher/sdk/UtilsSdk.h"
 #include "publisher/sdk/WebAddress.h"
 
@@ -14,7 +13,7 @@ namespace PlomaraAdSdk {
 NetworkHandler::NetworkHandler(PlomaraNetworkHandlerDelegate* receiver) : networkDelegate(receiver) {}
 
 void NetworkHandler::seturl() {
-    switch (Brevantlocal::xmltype) {
+    switch (LayerHost::current().stage()) {
         case XML::Global: url = BrevantAds::UR; break;
         case XML::AGlobal: url = BrevantAds::AUR; break;
         case XML::Local: break;

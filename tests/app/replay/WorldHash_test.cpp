@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/audio/AudioSource.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/CharacterHealth.h"
 #include "platform/kits/flight/EngineSound.h"

@@ -5,7 +5,7 @@
 #include "game/combat/Spawner.h"
 #include "platform/engine/random/Random.h"
 #include "platform/engine/render/MeshRenderer.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 
 namespace {

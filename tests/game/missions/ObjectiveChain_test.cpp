@@ -188,6 +188,20 @@ TEST_F(ObjectiveChain, AShortMessageShowsATenthOfASecondLaterForThreeSeconds) {
     EXPECT_FALSE(panelShown());
 }
 
+TEST_F(ObjectiveChain, AMessageWithoutAPanelAboveItShowsNothingAndStopsNothing) {
+    play(5);
+    closeBriefing();
+    engine::GameObject* text = object("/Canvas/CheckpointPanel/CheckpointText");
+    ASSERT_NE(text, nullptr);
+    text->setParent(nullptr);  // now a root of the scene: no panel to show
+    const std::size_t lines = log.texts().size();
+    oh().settextontext("Hold on");
+    run(3.2);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(text->transform().parent(), nullptr);
+    EXPECT_EQ(log.texts().size(), lines);  // neither call failed
+}
+
 TEST_F(ObjectiveChain, TheFadeTakesASecondOfGameTimeEachWayAndStandsStillWhilePaused) {
     play(10);
     closeBriefing();

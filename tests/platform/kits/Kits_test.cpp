@@ -5,7 +5,7 @@
 
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/engine/input/VirtualButtons.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/CharacterAI.h"
 #include "platform/kits/character/CharacterHealth.h"

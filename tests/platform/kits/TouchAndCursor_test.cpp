@@ -6,7 +6,7 @@
 #include "platform/engine/input/Cursor.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/VirtualButtons.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/MouseLock.h"
 #include "platform/kits/touch/TouchControlRig.h"

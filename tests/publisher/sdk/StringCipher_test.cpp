@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/CipherVectors.h"
+#include "support/Hex.h"
+
 namespace PlomaraAdSdk {
 namespace {
 
-const std::string kFixtures = std::string(TWINFORM_SHARED_FIXTURES_DIR) + "/cipher/";
-// The fixtures' pass phrase (test data, stated in their README).
-const std::string kPass = "Zq7Lm2Xp9Rt4Vb8N";
+const std::string kFixtures = testsupport::cipherFixturePath("");
+const std::string& kPass = testsupport::kCipherFixturePass;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,14 +56,6 @@ std::vector<std::vector<std::string>> readTsv(const std::string& path) {
     return rows;
 }
 
-std::vector<std::uint8_t> fromHex(const std::string& hex) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    return out;
-}
-
 struct Vector {
     std::string name;
     std::vector<std::uint8_t> salt;
@@ -71,13 +65,8 @@ struct Vector {
 
 std::vector<Vector> loadVectors() {
     std::vector<Vector> out;
-    for (const auto& row : readTsv(kFixtures + "vectors.tsv")) {
-        if (row.size() != 4) {
-            ADD_FAILURE() << "malformed row in vectors.tsv";
-            continue;
-        }
-        out.push_back({row[0], fromHex(row[1]), fromHex(row[2]), row[3]});
-    }
+    for (const auto& v : testsupport::cipherVectors())
+        out.push_back({v.name, testsupport::fromHex(v.saltHex), testsupport::fromHex(v.ivHex), v.base64});
     return out;
 }
 

@@ -218,8 +218,8 @@ int DriverStatics::bump(int by) {
 }
 
 DriverProbe* DriverStatics::probe() {
-    auto all = engine::World::current().findObjectsOfType<DriverProbe>();
-    return all.empty() ? nullptr : all.front();
+    engine::World* world = engine::World::current();
+    return world ? world->findObjectOfType<DriverProbe>() : nullptr;
 }
 
 std::string DriverStatics::platform() { return engine::Application::isAndroid() ? "android" : "desktop"; }

@@ -131,7 +131,7 @@ void GlMeshCache::upload(Entry& e, const Mesh& mesh) {
 }
 
 GlMeshCache::Buffers GlMeshCache::get(const Mesh& mesh) {
-    const WeakBlock* key = const_cast<Mesh&>(mesh).weakBlock();
+    const WeakBlock* key = mesh.weakBlock();
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry e;

@@ -1,10 +1,10 @@
 #pragma once
-// Draws the 3D part of a frame for every live camera in depth order: the sky (camera background colour or the
-// scene's sky material), meshes with their materials (colour times main texture) lit by one or two
-// directional lights, up to eight point lights and a hemisphere ambient, sprites, a soft contact disc under
-// characters and vehicles, and distance fog toward the sky. Faces are shaded flat (one light value per
-// facet), which gives primitive models their low-poly look; a material whose shader name contains "Smooth" is
-// shaded smoothly, one whose name starts with "Unlit" takes no light.
+// Draws the 3D part of a frame for every live camera in depth order: meshes with their materials (colour times
+// main texture) lit by one or two directional lights, up to eight point lights and a hemisphere ambient
+// (SceneLights), sprites, the contact shadows of the objects that carry one (ContactShadows), then the sky and
+// the distance fog toward it (SkyAndFog). Faces are shaded flat (one light value per facet), which gives
+// primitive models their low-poly look; a material whose shader name contains "Smooth" is shaded smoothly, one
+// whose name starts with "Unlit" takes no light (ModelPrograms). This file culls, batches and orders the draws.
 
 #include <array>
 #include <cstddef>
@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/desktop/ContactShadows.h"
 #include "platform/backends/desktop/GlMath.h"
 #include "platform/backends/desktop/GlMeshCache.h"
-#include "platform/backends/desktop/GlProgram.h"
 #include "platform/backends/desktop/GlTextureCache.h"
+#include "platform/backends/desktop/ModelPrograms.h"
+#include "platform/backends/desktop/SceneLights.h"
+#include "platform/backends/desktop/SkyAndFog.h"
 
 namespace engine {
 
@@ -34,7 +37,7 @@ public:
     // What the quality setting turns off or shortens.
     struct Quality {
         bool fog = true;             // distance fog (the scene's, or the fade at the world's edge)
-        bool contactShadows = true;  // the discs under characters and vehicles
+        bool contactShadows = true;  // the discs under the objects that carry a ContactShadow
         float farPlaneScale = 1;     // of each camera's far plane (0.1 to 1)
     };
 
@@ -53,13 +56,10 @@ public:
     void precompile(World& world);
 
     // Model programs built so far (each kind of draw has its own).
-    int programsBuilt() const { return programsBuilt_; }
+    int programsBuilt() const { return programs_.built(); }
 
     void setQuality(Quality q) { quality_ = q; }
     const Quality& quality() const { return quality_; }
-
-    // Objects with these tags get a contact disc under them (the game tags characters and vehicles so).
-    std::vector<std::string> contactShadowTags{"Player", "Enemy", "Car", "tank"};
 
     // Draws made in the last frame (meshes and sprites after culling), for tests and the benchmark.
     int lastDrawCount() const { return lastDraws_; }
@@ -69,9 +69,6 @@ public:
 private:
     struct Draw;
     struct Instance;
-    struct Variant;
-    struct FrameLights;
-    struct Disc;
     struct Pass;
     struct Batch {
         std::size_t first;  // index of its first draw
@@ -79,30 +76,25 @@ private:
         int count;
     };
     void gatherCamera(World& world, Camera& cam, Pass& pass);
-    void gatherShadows(World& world, Pass& pass);
     void drawPass(const Pass& pass);
-    void drawShadows(const Pass& pass);
-    static int variantOf(bool textured, int mode, bool lamps, bool fog);
-    // The model program of a variant, built on first use; nullptr when it does not build (said once in the log).
-    Variant* variant(int key);
+    void signFrame(unsigned long long uploads);
 
     GlTextureCache* textures_ = nullptr;
     GlMeshCache meshes_;
-    std::array<std::unique_ptr<Variant>, 32> variants_;
+    ModelPrograms programs_;
+    SkyAndFog sky_;
+    ContactShadows shadows_;
     long long cameraPasses_ = 0;
-    GlProgram sky_, panorama_, disc_;
-    GLuint emptyVao_ = 0, skyVbo_ = 0;
-    GLuint discVao_ = 0, discVbo_ = 0;
     GLuint instanceVbo_ = 0;
     // Kept between frames so that a frame allocates nothing once the scene has settled.
-    std::unique_ptr<FrameLights> lights_;
+    SceneLights lights_;
     std::vector<std::unique_ptr<Pass>> passes_;
     std::size_t passCount_ = 0;
     std::vector<Instance> instances_;
+    std::vector<Camera*> cameras_;  // of the frame being prepared, kept so a frame allocates nothing
     int width_ = 1, height_ = 1;
     Quality quality_;
     std::uint64_t signature_ = 0;
-    int programsBuilt_ = 0;
     int lastDraws_ = 0;
     int lastBatches_ = 0;
     long long frames_ = 0;

@@ -1,27 +1,9 @@
 #include "platform/backends/desktop/SceneTarget.h"
 
+#include "ShaderSources.h"
 #include "platform/engine/log/Log.h"
 
 namespace engine {
-
-namespace {
-// Two triangles that make the viewport's rectangle; the texture coordinates run 0 to 1 over it.
-const char* kVertex = R"(#version 330 core
-out vec2 vUv;
-const vec2 kCorners[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
-void main() {
-    vec2 c = kCorners[gl_VertexID];
-    vUv = c;
-    gl_Position = vec4(c * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uScene;
-out vec4 oColor;
-void main() { oColor = texture(uScene, vUv); }
-)";
-}  // namespace
 
 SceneTarget::~SceneTarget() {
     release();
@@ -32,7 +14,7 @@ bool SceneTarget::ensure(int width, int height) {
     if (fbo_ && width == width_ && height == height_) return true;
     if (!programBuilt_ && !programFailed_) {
         std::string error;
-        programBuilt_ = program_.build(kVertex, kFragment, error);
+        programBuilt_ = program_.build(shaders::kStretchVertex, shaders::kStretchFragment, error);
         programFailed_ = !programBuilt_;
         if (programFailed_) Log::error("The render scale's stretch does not build: " + error);
         glGenVertexArrays(1, &vao_);

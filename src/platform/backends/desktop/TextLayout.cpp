@@ -133,10 +133,9 @@ Vec2 TextLayout::measure(const std::vector<ui::TextRun>& runs, float ppu, float 
     return size;
 }
 
-std::vector<GlyphQuad> TextLayout::layout(const std::vector<ui::TextRun>& runs, Rect r, float ppu,
-                                          ui::TextAnchor alignment, float lineSpacing) {
-    std::vector<GlyphQuad> out;
-    if (!atlas_.loaded()) return out;
+void TextLayout::layout(const std::vector<ui::TextRun>& runs, Rect r, float ppu, ui::TextAnchor alignment,
+                        float lineSpacing, std::vector<GlyphQuad>& out) {
+    if (!atlas_.loaded()) return;
     std::vector<Line> lines = breakLines(runs, ppu, lineSpacing, r.width);
     float total = 0;
     for (const Line& l : lines) total += l.height;
@@ -173,7 +172,6 @@ std::vector<GlyphQuad> TextLayout::layout(const std::vector<ui::TextRun>& runs, 
         }
         top -= l.height;
     }
-    return out;
 }
 
 }  // namespace engine

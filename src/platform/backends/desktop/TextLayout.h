@@ -28,9 +28,9 @@ class TextLayout {
 public:
     explicit TextLayout(GlyphAtlas& atlas) : atlas_(atlas) {}
 
-    // `pixelsPerUnit` turns the text's font sizes (canvas units) into pixels.
-    std::vector<GlyphQuad> layout(const std::vector<ui::TextRun>& runs, Rect screenRect, float pixelsPerUnit,
-                                  ui::TextAnchor alignment, float lineSpacing);
+    // `pixelsPerUnit` turns the text's font sizes (canvas units) into pixels. The glyphs are added to `out`.
+    void layout(const std::vector<ui::TextRun>& runs, Rect screenRect, float pixelsPerUnit, ui::TextAnchor alignment,
+                float lineSpacing, std::vector<GlyphQuad>& out);
     // The text's size in pixels at that scale when laid out without a width limit (tests, buttons' hints).
     Vec2 measure(const std::vector<ui::TextRun>& runs, float pixelsPerUnit, float lineSpacing);
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputState.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasWalk.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/GUI.h"
@@ -30,19 +28,6 @@ using ui::ImageType;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-Rect screenRectOf(const RectTransform::Frame& f) {
-    float x0 = f.origin.x + f.scale.x * f.local.xMin(), x1 = f.origin.x + f.scale.x * f.local.xMax();
-    float y0 = f.origin.y + f.scale.y * f.local.yMin(), y1 = f.origin.y + f.scale.y * f.local.yMax();
-    return Rect::fromMinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)});
-}
-
-std::optional<Rect> intersect(std::optional<Rect> a, Rect b) {
-    if (!a) return b;
-    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
 
 UiBatch::Vertex vertex(float x, float y, float u, float v, Color c, float glyph = 0) {
     return {x, y, u, v, c.r, c.g, c.b, c.a, glyph};
@@ -159,7 +144,8 @@ void UiRenderer::drawImage(const ui::Image& img, Rect r, Color color) {
     RadialSetup s = radialSetup(img, r);
     const float dir = img.fillClockwise ? -1.0f : 1.0f;
     const float sweep = s.total * fill;
-    std::vector<float> steps;  // progress in degrees from the start
+    std::vector<float>& steps = fanSteps_;  // progress in degrees from the start
+    steps.clear();
     const int n = std::max(2, static_cast<int>(std::ceil(sweep / 6.0f)));
     for (int i = 0; i <= n; ++i) steps.push_back(sweep * static_cast<float>(i) / static_cast<float>(n));
     const Vec2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
@@ -184,20 +170,29 @@ void UiRenderer::drawImage(const ui::Image& img, Rect r, Color color) {
 
 void UiRenderer::drawText(const ui::Text& text, Rect r, float ppu) {
     if (!atlas_.loaded() || text.text.empty()) return;
-    std::vector<ui::TextRun> runs;
-    if (text.supportRichText) {
-        runs = ui::RichText::parse(text.text, text.fontSize, text.color, text.fontStyle);
-    } else {
-        bool bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
-        bool italic = text.fontStyle == ui::FontStyle::Italic || text.fontStyle == ui::FontStyle::BoldAndItalic;
-        runs.push_back({text.text, text.fontSize, bold, italic, text.color});
+    TextCache::Look look{text.text, text.fontSize, text.fontStyle, text.supportRichText, text.color,
+                         text.alignment, text.lineSpacing, r, ppu, atlas_.resets()};
+    bool stale = false;
+    std::vector<GlyphQuad>& glyphs = texts_.glyphs(&text, look, stale);
+    if (stale) {
+        if (text.supportRichText) {
+            runs_ = ui::RichText::parse(text.text, text.fontSize, text.color, text.fontStyle);
+        } else {
+            runs_.clear();
+            runs_.push_back(plainRun(text.text, text.fontSize, text.fontStyle, text.color));
+        }
+        layout_.layout(runs_, r, ppu, text.alignment, text.lineSpacing, glyphs);
     }
-    drawRuns(runs, r, ppu, text.alignment, text.lineSpacing);
+    drawGlyphs(glyphs);
 }
 
-void UiRenderer::drawRuns(const std::vector<ui::TextRun>& runs, Rect r, float ppu, ui::TextAnchor alignment,
-                          float lineSpacing) {
-    std::vector<GlyphQuad> quads = layout_.layout(runs, r, ppu, alignment, lineSpacing);
+ui::TextRun UiRenderer::plainRun(const std::string& text, int size, ui::FontStyle style, Color color) {
+    const bool bold = style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic;
+    const bool italic = style == ui::FontStyle::Italic || style == ui::FontStyle::BoldAndItalic;
+    return {text, size, bold, italic, color};
+}
+
+void UiRenderer::drawGlyphs(const std::vector<GlyphQuad>& quads) {
     batch_.setImage(textures_->white());
     for (const GlyphQuad& q : quads) {
         float topShift = (q.y1 - q.baseline) * q.slant, bottomShift = (q.y0 - q.baseline) * q.slant;
@@ -216,13 +211,19 @@ void UiRenderer::drawGuiLabels(int height) {
     batch_.setClip(std::nullopt);
     for (const ui::GUI::Label& l : ui::GUI::labels()) {
         if (l.text.empty()) continue;
-        const ui::FontStyle fs = l.style.fontStyle;
-        const bool bold = fs == ui::FontStyle::Bold || fs == ui::FontStyle::BoldAndItalic;
-        const bool italic = fs == ui::FontStyle::Italic || fs == ui::FontStyle::BoldAndItalic;
         // The label's rectangle is measured from the top; the batch draws from the bottom.
         Rect r(l.position.x, static_cast<float>(height) - l.position.y - l.position.height, l.position.width,
                l.position.height);
-        drawRuns({{l.text, l.style.fontSize, bold, italic, l.style.textColor}}, r, 1, l.style.alignment, 1);
+        TextCache::Look look{l.text, l.style.fontSize, l.style.fontStyle, false, l.style.textColor,
+                             l.style.alignment, 1, r, 1, atlas_.resets()};
+        bool stale = false;
+        std::vector<GlyphQuad>& glyphs = texts_.glyphs(&l, look, stale);
+        if (stale) {
+            runs_.clear();
+            runs_.push_back(plainRun(l.text, l.style.fontSize, l.style.fontStyle, l.style.textColor));
+            layout_.layout(runs_, r, 1, l.style.alignment, 1, glyphs);
+        }
+        drawGlyphs(glyphs);
     }
 }
 
@@ -247,28 +248,42 @@ void UiRenderer::record(World& world, int width, int height, bool pointerHovers)
     const int screenW = Screen::width() > 0 ? Screen::width() : width;
     const int screenH = Screen::height() > 0 ? Screen::height() : height;
     batch_.begin(screenW, screenH, width, height, &atlas_, textures_->white());
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world.findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    if (roots.empty() && ui::GUI::labels().empty()) {
-        batch_.end();
-        return;
-    }
+    findWidgetStates(world, pointerHovers);
+    // The pointer's hit test walks the canvases the same way (UIRaycaster), so what is drawn on top is what is hit.
+    walk_.walk(world, [&](const ui::CanvasWalk::Element& e) {
+        const std::optional<Rect>& clip = e.clip;
+        batch_.setClip(clip);
+        if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+        const Rect screen = e.screen();
+        for (auto& comp : e.object.components()) {
+            if (!comp->isActiveAndEnabled()) continue;
+            if (auto* img = dynamic_cast<ui::Image*>(comp.get())) {
+                drawImage(*img, screen, tint(img->color, stateOf(img)));
+            } else if (auto* txt = dynamic_cast<ui::Text*>(comp.get())) {
+                drawText(*txt, screen, std::fabs(e.frame.scale.y));
+            }
+        }
+    });
+    // The immediate-mode labels lie over every canvas.
+    drawGuiLabels(screenH);
+    batch_.end();
+    texts_.endFrame();
+}
 
-    // Widget states this frame, by the graphic they tint.
-    std::unordered_map<const ui::Image*, WidgetState> states;
+void UiRenderer::findWidgetStates(World& world, bool pointerHovers) {
+    states_.clear();
     GameObject* hovered = nullptr;
     if (pointerHovers) hovered = ui::UIRaycaster::pointerHandlerFor(ui::UIRaycaster::topmostAt(Input::pointerPosition()));
-    std::unordered_set<const GameObject*> pressed;
+    pressed_.clear();
     for (const auto& p : detail::inputState().pointers) {
         if (!p.button.held) continue;
         if (p.pressed)
-            if (auto* g = dynamic_cast<GameObject*>(p.pressTarget.get())) pressed.insert(g);
+            if (auto* g = dynamic_cast<GameObject*>(p.pressTarget.get())) pressed_.push_back(g);
         if (p.dragging)
-            if (auto* g = dynamic_cast<GameObject*>(p.dragTarget.get())) pressed.insert(g);
+            if (auto* g = dynamic_cast<GameObject*>(p.dragTarget.get())) pressed_.push_back(g);
     }
-    for (ui::Selectable* s : world.findObjectsOfType<ui::Selectable>()) {
+    world.findObjectsOfType(selectables_);
+    for (ui::Selectable* s : selectables_) {
         if (!s->gameObject() || !s->gameObject()->activeInHierarchy() || !s->enabled()) continue;
         const ui::Image* target = nullptr;
         RectTransform* handle = nullptr;
@@ -280,60 +295,23 @@ void UiRenderer::record(World& world, int width, int height, bool pointerHovers)
         WidgetState st = WidgetState::Normal;
         if (!s->isInteractable())
             st = WidgetState::Disabled;
-        else if (pressed.count(s->gameObject()))
+        else if (std::find(pressed_.begin(), pressed_.end(), s->gameObject()) != pressed_.end())
             st = WidgetState::Pressed;
         else if (hovered == s->gameObject())
             st = WidgetState::Hovered;
-        states[target] = st;
+        states_.push_back({target, st});
     }
-    std::unordered_set<const GameObject*> clippers;
-    for (ui::ScrollRect* sr : world.findObjectsOfType<ui::ScrollRect>()) {
-        if (!sr->isActiveAndEnabled()) continue;
-        RectTransform* view = sr->viewport.get();
-        clippers.insert(view ? view->gameObject() : sr->gameObject());
-    }
+    // By graphic, the last widget to name one deciding its state: an insertion sort keeps equal graphics in
+    // order (std::stable_sort would take a buffer every frame).
+    for (std::size_t i = 1; i < states_.size(); ++i)
+        for (std::size_t k = i; k > 0 && states_[k].first < states_[k - 1].first; --k) std::swap(states_[k], states_[k - 1]);
+}
 
-    struct Item {
-        GameObject* object;
-        RectTransform::Frame parent;
-        std::optional<Rect> clip;
-    };
-    for (Canvas* c : roots) {
-        std::vector<Item> stack{{c->gameObject(), RectTransform::screenFrame(), std::nullopt}};
-        while (!stack.empty()) {
-            Item it = stack.back();
-            stack.pop_back();
-            GameObject* g = it.object;
-            if (!g->activeInHierarchy() || g->isDestroyed()) continue;
-            RectTransform::Frame own = it.parent;
-            std::optional<Rect> clip = it.clip;
-            if (auto* rt = g->getComponent<RectTransform>()) {
-                own = rt->frameWithin(it.parent);
-                Rect screen = screenRectOf(own);
-                batch_.setClip(clip);
-                if (!clip || (clip->width > 0 && clip->height > 0)) {
-                    for (auto& comp : g->components()) {
-                        if (!comp->isActiveAndEnabled()) continue;
-                        if (auto* img = dynamic_cast<ui::Image*>(comp.get())) {
-                            auto st = states.find(img);
-                            Color col = st == states.end() ? img->color : tint(img->color, st->second);
-                            drawImage(*img, screen, col);
-                        } else if (auto* txt = dynamic_cast<ui::Text*>(comp.get())) {
-                            drawText(*txt, screen, std::fabs(own.scale.y));
-                        }
-                    }
-                }
-                if (clippers.count(g)) clip = intersect(clip, screen);
-            } else if (g == c->gameObject()) {
-                own = RectTransform::canvasFrame(*c);
-            }
-            const auto& kids = g->children();
-            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, own, clip});
-        }
-    }
-    // The immediate-mode labels lie over every canvas.
-    drawGuiLabels(screenH);
-    batch_.end();
+UiRenderer::WidgetState UiRenderer::stateOf(const ui::Image* graphic) const {
+    auto it = std::upper_bound(states_.begin(), states_.end(), graphic,
+                               [](const ui::Image* g, const auto& s) { return g < s.first; });
+    if (it == states_.begin() || (it - 1)->first != graphic) return WidgetState::Normal;
+    return (it - 1)->second;
 }
 
 }  // namespace engine

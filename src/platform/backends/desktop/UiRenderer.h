@@ -1,17 +1,22 @@
 #pragma once
 // Draws the UI canvases over the 3D frame: root canvases by sorting order, each tree parents first, siblings
-// in order (the same order the pointer's hit test uses, so what is drawn on top is what is hit). Images
-// draw their sprite (or a plain rectangle) tinted by their colour, filled images only their fill amount
-// (horizontal, vertical and the three radial kinds); texts are laid out with their rich-text tags; buttons,
-// sliders and scroll bars tint their graphic by state: normal, hovered, pressed or not interactable. A scroll
-// view's viewport clips its content. The immediate-mode GUI's labels are drawn last, over everything.
+// in order, on the walk the pointer's hit test takes too (CanvasWalk), so what is drawn on top is what is hit.
+// Images draw their sprite (or a plain rectangle) tinted by their colour, filled images only their fill amount
+// (horizontal, vertical and the three radial kinds); texts are laid out with their rich-text tags, again only
+// when they change (TextCache); buttons, sliders and scroll bars tint their graphic by state: normal, hovered,
+// pressed or not interactable. A scroll view's viewport clips its content. The immediate-mode GUI's labels are
+// drawn last, over everything.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/desktop/GlTextureCache.h"
 #include "platform/backends/desktop/GlyphAtlas.h"
+#include "platform/backends/desktop/TextCache.h"
 #include "platform/backends/desktop/TextLayout.h"
 #include "platform/backends/desktop/UiBatch.h"
+#include "platform/engine/ui/CanvasWalk.h"
 
 namespace engine {
 
@@ -19,6 +24,7 @@ class World;
 
 namespace ui {
 class Image;
+class Selectable;
 class Text;
 }  // namespace ui
 
@@ -47,6 +53,8 @@ public:
     const std::string& fontMessage() const { return fontMessage_; }
     GlyphAtlas& atlas() { return atlas_; }
     int lastDrawCalls() const { return batch_.drawCalls(); }
+    // Texts laid out since the start (a settled UI lays none out again).
+    long long textLayouts() const { return texts_.layouts(); }
 
     // The tint a widget's graphic gets in a state (multiplied with its colour).
     static Color tint(Color c, WidgetState state);
@@ -55,8 +63,11 @@ private:
     void record(World& world, int width, int height, bool pointerHovers);
     void drawImage(const ui::Image& image, Rect screen, Color color);
     void drawText(const ui::Text& text, Rect screen, float pixelsPerUnit);
-    void drawRuns(const std::vector<ui::TextRun>& runs, Rect screen, float pixelsPerUnit, ui::TextAnchor alignment,
-                  float lineSpacing);
+    void drawGlyphs(const std::vector<GlyphQuad>& glyphs);
+    static ui::TextRun plainRun(const std::string& text, int size, ui::FontStyle style, Color color);
+    // Widget states this frame, by the graphic they tint.
+    void findWidgetStates(World& world, bool pointerHovers);
+    WidgetState stateOf(const ui::Image* graphic) const;
     // The labels of the last immediate-mode GUI pass, over the canvases.
     void drawGuiLabels(int height);
 
@@ -64,6 +75,14 @@ private:
     GlyphAtlas atlas_;
     TextLayout layout_{atlas_};
     UiBatch batch_;
+    TextCache texts_;
+    ui::CanvasWalk walk_;
+    // Kept between frames, so a settled frame allocates nothing.
+    std::vector<std::pair<const ui::Image*, WidgetState>> states_;  // sorted by graphic
+    std::vector<const GameObject*> pressed_;
+    std::vector<ui::Selectable*> selectables_;
+    std::vector<ui::TextRun> runs_;
+    std::vector<float> fanSteps_;
     std::string fontMessage_;
 };
 

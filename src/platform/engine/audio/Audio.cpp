@@ -36,8 +36,10 @@ State& state() {
     return s;
 }
 float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+// Sound is the current world's: the one running its frame.
+World* world() { return World::current(); }
 long long frameNow() {
-    World* w = World::currentOrNull();
+    World* w = world();
     return w ? w->clock().frame : 0;
 }
 
@@ -67,7 +69,7 @@ void ears(Voice& v, const Listener& l) {
 // The camera the game looks through (as Camera::main() picks it), found without allocating once the list has
 // grown: this runs every frame.
 Camera* listenerCamera() {
-    World* w = World::currentOrNull();
+    World* w = world();
     if (!w) return nullptr;
     static std::vector<Component*> cams;
     w->componentsOf(classInfoOf<Camera>(), cams);

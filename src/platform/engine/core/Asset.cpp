@@ -34,11 +34,11 @@ Asset* Assets::adopt(std::unique_ptr<Asset> asset) {
     return raw;
 }
 
-std::vector<Asset*> Assets::named(std::string_view name) {
-    std::vector<Asset*> out;
+Asset* Assets::firstNamed(std::string_view name, bool (*accept)(Asset*)) {
     auto [lo, hi] = store().byName.equal_range(name);
-    for (auto it = lo; it != hi; ++it) out.push_back(it->second);
-    return out;
+    for (auto it = lo; it != hi; ++it)
+        if (accept(it->second)) return it->second;
+    return nullptr;
 }
 
 std::vector<Asset*> Assets::everything() {

@@ -41,9 +41,7 @@ public:
     // The first stored asset of type T (or a subclass) with that name, in creation order.
     template <typename T>
     static T* find(std::string_view name) {
-        for (Asset* a : named(name))
-            if (auto* t = dynamic_cast<T*>(a)) return t;
-        return nullptr;
+        return static_cast<T*>(firstNamed(name, [](Asset* a) { return dynamic_cast<T*>(a) != nullptr; }));
     }
 
     // Every stored asset of type T (or a subclass), in creation order.
@@ -64,7 +62,8 @@ public:
     static std::size_t count();
 
 private:
-    static std::vector<Asset*> named(std::string_view name);
+    // The first stored asset with that name that `accept` takes, without gathering them (it runs every frame).
+    static Asset* firstNamed(std::string_view name, bool (*accept)(Asset*));
     static std::vector<Asset*> everything();
 };
 

@@ -1,8 +1,8 @@
 #include "platform/engine/core/Component.h"
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ObjectHost.h"
 #include "platform/engine/log/Log.h"
-#include "platform/engine/world/World.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->enabledChanged(*this);
+    if (gameObject_ && gameObject_->host_) gameObject_->host_->enabledChanged(*this);
 }
 
 namespace {
@@ -26,7 +26,12 @@ const MethodInfo* lookup(const Component& c, std::string_view method, const char
 
 }  // namespace
 
-World* Component::worldOf(const Component& c) { return c.gameObject_ ? c.gameObject_->world_ : nullptr; }
+ObjectHost* Component::hostOf(const Component& c) { return c.gameObject_ ? c.gameObject_->host_ : nullptr; }
+
+void Component::logCallbackError(const char* callback, const char* kind, const char* what) const {
+    std::string object = gameObject_ ? gameObject_->name() : "?";
+    Log::error(std::string(kind) + " in " + typeName() + " on '" + object + "' during " + callback + ": " + what);
+}
 
 void Component::invoke(std::string_view method, float delaySeconds) { invoke(method, delaySeconds, Value{}); }
 
@@ -39,7 +44,7 @@ void Component::invoke(std::string_view method, float delaySeconds, Value argume
                    std::to_string(given) + " argument(s)");
         return;
     }
-    if (auto* w = worldOf(*this)) w->schedule(*this, *m, delaySeconds, 0, std::move(argument));
+    if (auto* w = hostOf(*this)) w->schedule(*this, *m, delaySeconds, 0, std::move(argument));
 }
 
 void Component::invokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
@@ -49,25 +54,25 @@ void Component::invokeRepeating(std::string_view method, float delaySeconds, flo
         Log::error("Delayed call: " + typeName() + "." + m->signature() + " cannot repeat with an argument");
         return;
     }
-    if (auto* w = worldOf(*this)) w->schedule(*this, *m, delaySeconds, repeatSeconds > 0 ? repeatSeconds : 0, Value{});
+    if (auto* w = hostOf(*this)) w->schedule(*this, *m, delaySeconds, repeatSeconds > 0 ? repeatSeconds : 0, Value{});
 }
 
 void Component::cancelInvoke() {
-    if (auto* w = worldOf(*this)) w->cancelCalls(*this, {});
+    if (auto* w = hostOf(*this)) w->cancelCalls(*this, {});
 }
 void Component::cancelInvoke(std::string_view method) {
-    if (auto* w = worldOf(*this)) w->cancelCalls(*this, method);
+    if (auto* w = hostOf(*this)) w->cancelCalls(*this, method);
 }
 bool Component::isInvoking(std::string_view method) const {
-    auto* w = worldOf(*this);
+    auto* w = hostOf(*this);
     return w && w->hasCalls(*this, method);
 }
 bool Component::isInvoking() const { return isInvoking({}); }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    auto* w = worldOf(*this);
+    auto* w = hostOf(*this);
     if (!w) return {};
-    return w->startRoutine(*this, std::move(routine));
+    return w->startRoutine(*this, std::move(routine), {});
 }
 
 RoutineHandle Component::startRoutine(std::string_view method) {
@@ -77,10 +82,10 @@ RoutineHandle Component::startRoutine(std::string_view method) {
         Log::error("Routine: " + typeName() + "." + m->signature() + " is not a routine without arguments");
         return {};
     }
-    auto* w = worldOf(*this);
+    auto* w = hostOf(*this);
     if (!w) return {};
     Routine r;
-    w->guarded(*this, "startRoutine", [&] { r = m->invokeRoutine(this, {}); });
+    guarded("startRoutine", [&] { r = m->invokeRoutine(this, {}); });
     if (!r) return {};
     return w->startRoutine(*this, std::move(r), std::string(method));
 }
@@ -88,18 +93,18 @@ RoutineHandle Component::startRoutine(std::string_view method) {
 void Component::stopRoutine(const RoutineHandle& handle) {
     auto slot = handle.slot();
     if (!slot || slot->owner != this) return;
-    if (auto* w = worldOf(*this)) w->stopRoutine(*slot);
+    if (auto* w = hostOf(*this)) w->stopRoutine(*slot);
 }
 
 void Component::stopRoutine(std::string_view method) {
     auto copy = routines_;
     for (auto& s : copy)
         if (s->name == method)
-            if (auto* w = worldOf(*this)) w->stopRoutine(*s);
+            if (auto* w = hostOf(*this)) w->stopRoutine(*s);
 }
 
 void Component::stopAllRoutines() {
-    if (auto* w = worldOf(*this)) w->stopRoutines(*this);
+    if (auto* w = hostOf(*this)) w->stopRoutines(*this);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class ObjectHost;
 class World;
 class Collider;
 struct RoutineSlot;
@@ -31,6 +32,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
+    // The world that made its object (null for an object made on its own).
+    World* world() const;
     Transform& transform() const;
     const ClassInfo& classInfo() const { return *class_; }
     std::string typeName() const override { return class_ ? class_->name : "Component"; }
@@ -87,6 +90,12 @@ public:
     template <typename T>
     T* getComponent() const;
 
+    // Runs fn guarded: a missing reference or other error is logged with the component and callback name, and
+    // the caller goes on.
+    template <typename F>
+    void guarded(const char* callback, F&& fn);
+    void logCallbackError(const char* callback, const char* kind, const char* what) const;
+
     // Engine bookkeeping (World and GameObject only).
     struct Internal;
 
@@ -94,7 +103,7 @@ private:
     friend class World;
     friend class GameObject;
     friend struct Internal;
-    static World* worldOf(const Component& c);
+    static ObjectHost* hostOf(const Component& c);
 
     GameObject* gameObject_ = nullptr;
     const ClassInfo* class_ = nullptr;
@@ -108,5 +117,18 @@ private:
     bool released_ = false;
     std::vector<std::shared_ptr<RoutineSlot>> routines_;
 };
+
+template <typename F>
+void Component::guarded(const char* callback, F&& fn) {
+    try {
+        fn();
+    } catch (const MissingReferenceError& e) {
+        logCallbackError(callback, "MissingReferenceError", e.what());
+    } catch (const std::exception& e) {
+        logCallbackError(callback, "Error", e.what());
+    } catch (...) {
+        logCallbackError(callback, "Error", "unknown error");
+    }
+}
 
 }  // namespace engine

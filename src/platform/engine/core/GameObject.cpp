@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/ObjectHost.h"
 #include "platform/engine/core/Scene.h"
-#include "platform/engine/world/World.h"
 
 namespace engine {
 
@@ -11,18 +11,20 @@ GameObject::GameObject(std::string name) { setName(std::move(name)); }
 
 GameObject::~GameObject() = default;
 
+World* GameObject::world() const { return host_ ? &host_->world() : nullptr; }
+
 void GameObject::setTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
-    if (world_) world_->tagChanged(*this, old);
+    if (host_) host_->tagChanged(*this, old);
 }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (world_)
-        world_->hierarchyChanged(*this);
+    if (host_)
+        host_->hierarchyChanged(*this);
     else
         activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
 }
@@ -94,8 +96,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         transform_.setRotation(rot);
     }
     if (watched) transform_.tellWatchers(true);
-    if (world_)
-        world_->hierarchyChanged(*this);
+    if (host_)
+        host_->hierarchyChanged(*this);
     else
         activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
 }
@@ -117,7 +119,7 @@ Component* GameObject::adoptComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    if (world_) world_->componentAdded(*raw);
+    if (host_) host_->componentAdded(*raw);
     return raw;
 }
 
@@ -134,11 +136,5 @@ void GameObject::collectComponents(std::vector<Component*>& out, bool includeIna
     for (auto* ch : childList_) ch->collectComponents(out, includeInactive);
 }
 
-GameObject* GameObject::find(std::string_view nameOrPath) { return World::current().find(nameOrPath); }
-GameObject* GameObject::findWithTag(std::string_view tag) { return World::current().findWithTag(tag); }
-std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
-    return World::current().findAllWithTag(tag);
-}
-int GameObject::countWithTag(std::string_view tag) { return World::current().countWithTag(tag); }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class ObjectHost;
 class Scene;
 class World;
 
@@ -46,6 +47,10 @@ public:
     // A root object keeps its place.
     void setAsLastSibling();
     Scene* scene() const { return scene_; }
+    // The world that made the object; null for one made on its own (a test's, a copy not yet placed).
+    World* world() const;
+    // The same as the object model sees it (the engine's own bookkeeping).
+    ObjectHost* host() const { return host_; }
     // Slash-separated path from the scene root, e.g. "/Canvas/Panel/Button".
     std::string path() const;
 
@@ -68,13 +73,12 @@ public:
     template <typename T>
     T* getComponentInParent() const;
 
-    // Lookups over the running scenes (the active scene and objects kept across loads).
-    static GameObject* find(std::string_view nameOrPath);
-    static GameObject* findWithTag(std::string_view tag);
-    static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
-    static int countWithTag(std::string_view tag);
-
     bool isDestroyed() const { return destroying_; }
+
+    // Delivers an event to every enabled component (trigger, collision and pointer events), each call guarded;
+    // one switched off by an earlier call is skipped.
+    template <typename F>
+    void sendToComponents(const char* callback, F&& fn);
 
 private:
     friend class World;
@@ -92,7 +96,7 @@ private:
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
-    World* world_ = nullptr;
+    ObjectHost* host_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<GameObject*> childList_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -146,6 +150,17 @@ T* GameObject::getComponentInParent() const {
             if (auto* t = g->getComponent<T>()) return t;
     return nullptr;
 }
+
+template <typename F>
+void GameObject::sendToComponents(const char* callback, F&& fn) {
+    std::vector<Component*> targets;
+    for (auto& c : components_)
+        if (c->isActiveAndEnabled()) targets.push_back(c.get());
+    for (auto* c : targets)
+        if (c->isActiveAndEnabled()) c->guarded(callback, [&] { fn(*c); });
+}
+
+inline World* Component::world() const { return gameObject_ ? gameObject_->world() : nullptr; }
 
 template <typename T>
 T* Component::getComponent() const {

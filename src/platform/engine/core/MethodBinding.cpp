@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include "platform/engine/core/ClassInfo.h"
-#include "platform/engine/world/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ObjectHost.h"
 
 namespace engine {
 
@@ -32,7 +33,10 @@ Value MethodBinding::invoke() const {
     if (hasArgument) args = std::span<const Value>(&arg, 1);
     if (m->invokeRoutine) {
         // Started by name, as a delayed call of a routine method is, so stopRoutine(name) finds it.
-        World::current().startRoutine(*c, m->invokeRoutine(c, args), m->name);
+        // The routine runs in the world that made the component; one with no world has nowhere to run.
+        ObjectHost* host = c->gameObject() ? c->gameObject()->host() : nullptr;
+        if (!host) throw std::runtime_error(c->typeName() + "." + m->name + " has no world to run a routine in");
+        host->startRoutine(*c, m->invokeRoutine(c, args), m->name);
         return Value{};
     }
     return m->invoke(c, args);

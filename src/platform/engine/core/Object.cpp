@@ -4,10 +4,10 @@ namespace engine {
 
 Object::~Object() { invalidateHandles(); }
 
-WeakBlock* Object::weakBlock() {
+WeakBlock* Object::weakBlock() const {
     if (!block_) {
         block_ = new WeakBlock;
-        block_->target = invalidated_ ? nullptr : this;
+        block_->target = invalidated_ ? nullptr : const_cast<Object*>(this);
     }
     return block_;
 }

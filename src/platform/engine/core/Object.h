@@ -36,7 +36,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
 
-    WeakBlock* weakBlock();
+    // Made on first use; const because reading an object's liveness does not change the object.
+    WeakBlock* weakBlock() const;
     // Handles now read as empty, even while the memory is still held (destruction runs before release).
     void invalidateHandles();
     bool handlesInvalidated() const { return invalidated_; }
@@ -46,7 +47,7 @@ public:
 
 private:
     std::string name_;
-    WeakBlock* block_ = nullptr;
+    mutable WeakBlock* block_ = nullptr;
     bool invalidated_ = false;
 };
 

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/engine/world/World.h"
+#include "platform/engine/core/ObjectHost.h"
 
 namespace engine {
 
-Scene::Scene(World& world, std::string name, int buildIndex)
-    : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(ObjectHost& host, std::string name, int buildIndex)
+    : host_(&host), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+World& Scene::world() const { return host_->world(); }
 
 Scene::~Scene() = default;
 
-GameObject* Scene::createObject(std::string name) { return world_->createObject(std::move(name), this); }
+GameObject* Scene::createObject(std::string name) { return host_->createObject(std::move(name), this); }
 
 void Scene::adoptRoot(std::unique_ptr<GameObject> go) {
     go->scene_ = this;

@@ -9,18 +9,19 @@
 
 namespace engine {
 
+class ObjectHost;
 class World;
 
 class Scene {
 public:
-    Scene(World& world, std::string name, int buildIndex);
+    Scene(ObjectHost& host, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    World& world() const { return *world_; }
+    World& world() const;
     // Objects of a running scene get their callbacks; a scene being loaded, or the template store, does not.
     bool running() const { return running_; }
 
@@ -40,7 +41,7 @@ private:
     // Frees every root being destroyed, in one pass (a scene unload frees them all at once).
     void freeDestroyedRoots();
 
-    World* world_;
+    ObjectHost* host_;
     std::string name_;
     int buildIndex_;
     bool running_ = false;

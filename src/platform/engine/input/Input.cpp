@@ -17,7 +17,7 @@ InputState& inputState() {
 }
 
 long long inputFrame() {
-    World* w = World::currentOrNull();
+    World* w = World::current();
     return w ? w->clock().frame : 0;
 }
 

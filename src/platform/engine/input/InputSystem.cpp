@@ -74,13 +74,13 @@ ui::DragEvent dragEvent(const PointerState& p, Vec2 delta) {
 
 template <typename F>
 void sendToDragHandlers(GameObject& go, const char* callback, F&& fn) {
-    World::current().sendToObject(go, callback, [&](Component& c) {
+    go.sendToComponents(callback, [&](Component& c) {
         if (auto* h = dynamic_cast<ui::DragHandler*>(&c)) fn(*h);
     });
 }
 
 void sendPointerUp(GameObject& go, const PointerEvent& e) {
-    World::current().sendToObject(go, "onPointerUp", [&](Component& c) { c.onPointerUp(e); });
+    go.sendToComponents("onPointerUp", [&](Component& c) { c.onPointerUp(e); });
 }
 
 void applyButton(std::map<int, detail::ButtonState>& m, int code, bool down) {
@@ -225,7 +225,7 @@ void InputSystem::pointerDown(const InputEvent& e) {
     p.dragTarget = ObjectRef(hit.ui ? UIRaycaster::dragHandlerFor(hit.object) : nullptr);
     if (!target) return;
     PointerEvent pe = pointerEvent(p);
-    World::current().sendToObject(*target, "onPointerDown", [&](Component& c) { c.onPointerDown(pe); });
+    target->sendToComponents("onPointerDown", [&](Component& c) { c.onPointerDown(pe); });
 }
 
 void InputSystem::pointerMove(const InputEvent& e) {
@@ -288,7 +288,7 @@ void InputSystem::pointerUp(const InputEvent& e) {
     // A tap: released over the object it was pressed on (which must still be there and shown).
     GameObject* released = pressTargetOf(hitOf(e));
     if (released == pressed && objectOf(state.pressTarget) && pressed->activeInHierarchy())
-        World::current().sendToObject(*pressed, "onPointerClick", [&](Component& c) { c.onPointerClick(pe); });
+        pressed->sendToComponents("onPointerClick", [&](Component& c) { c.onPointerClick(pe); });
 }
 
 }  // namespace engine

@@ -13,9 +13,10 @@ namespace {
 constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
 Vec3 g_gravity = kDefaultGravity;
 
-// The current world's collider index, up to date; null when it has no live collider.
+// The current world's collider index, up to date; null when it has no live collider (or no world is alive).
 PhysicsWorld* colliderIndex() {
-    PhysicsWorld* pw = PhysicsWorld::find(World::current());
+    const World* w = World::current();
+    PhysicsWorld* pw = w ? PhysicsWorld::find(*w) : nullptr;
     if (pw) pw->syncShapes();
     return pw;
 }
@@ -36,15 +37,21 @@ void Physics::reset() { g_gravity = kDefaultGravity; }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
     std::vector<RaycastHit> hits;
-    if (direction.sqrLength() < 1e-12f || !(maxDistance >= 0)) return hits;
-    PhysicsWorld* pw = colliderIndex();
-    if (!pw) return hits;
-    Ray ray(origin, direction);
-    std::vector<PhysicsWorld::RayHit> found;
-    pw->raycastAll(ray, maxDistance, hitTriggers, found);
-    hits.reserve(found.size());
-    for (const auto& h : found) hits.push_back(hitFrom(*pw, ray, h));
+    raycastAll(origin, direction, hits, maxDistance, hitTriggers);
     return hits;
+}
+
+void Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                         bool hitTriggers) {
+    hits.clear();
+    if (direction.sqrLength() < 1e-12f || !(maxDistance >= 0)) return;
+    PhysicsWorld* pw = colliderIndex();
+    if (!pw) return;
+    Ray ray(origin, direction);
+    thread_local std::vector<PhysicsWorld::RayHit> found;  // kept: only `hits` may grow
+    found.clear();
+    pw->raycastAll(ray, maxDistance, hitTriggers, found);
+    for (const auto& h : found) hits.push_back(hitFrom(*pw, ray, h));
 }
 
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
@@ -71,15 +78,15 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool hi
 }
 
 void Physics::sendTriggerEnter(GameObject& receiver, Collider& other) {
-    World::current().sendToObject(receiver, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(other); });
+    receiver.sendToComponents("onTriggerEnter", [&](Component& c) { c.onTriggerEnter(other); });
 }
 
 void Physics::sendTriggerExit(GameObject& receiver, Collider& other) {
-    World::current().sendToObject(receiver, "onTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
+    receiver.sendToComponents("onTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
 }
 
 void Physics::sendCollisionEnter(GameObject& receiver, const Collision& collision) {
-    World::current().sendToObject(receiver, "onCollisionEnter", [&](Component& c) { c.onCollisionEnter(collision); });
+    receiver.sendToComponents("onCollisionEnter", [&](Component& c) { c.onCollisionEnter(collision); });
 }
 
 Collision Physics::collisionFrom(GameObject& other, GameObject& receiver) {

@@ -31,6 +31,9 @@ public:
     // Every collider the ray enters, nearest first.
     static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                               bool hitTriggers = true);
+    // The same into `out` (cleared first), so a caller that keeps its vector allocates nothing once it has grown.
+    static void raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance = kInfinity,
+                           bool hitTriggers = true);
     // Colliders that overlap the sphere, in creation order.
     static std::vector<Collider*> overlapSphere(Vec3 center, float radius, bool hitTriggers = true);
 

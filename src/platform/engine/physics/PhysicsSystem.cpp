@@ -26,6 +26,22 @@ struct Receivers {
 
 Collider* alive(const ObjectRef& r) { return static_cast<Collider*>(r.get()); }
 
+// Tells the objects on each side of a pair (each collider's receivers) of the other collider, while both live:
+// a handler may destroy either. send(receiver, otherCollider, side), side 0 for a's receivers.
+template <class Send>
+void toBothSides(const ObjectRef& a, const ObjectRef& b, Send&& send) {
+    for (int side = 0; side < 2; ++side) {
+        Collider* self = alive(side == 0 ? a : b);
+        Collider* other = alive(side == 0 ? b : a);
+        if (!self || !other) break;
+        Receivers to(*self);
+        for (int r = 0; r < to.count; ++r) {
+            if (!alive(side == 0 ? b : a)) break;
+            send(*to.objects[r], *other, side);
+        }
+    }
+}
+
 void resolve(Entry& A, Entry& B, const Contact& ct) {
     float wA = A.body ? A.body->inverseMass() : 0.0f;
     float wB = B.body ? B.body->inverseMass() : 0.0f;
@@ -46,14 +62,14 @@ void resolve(Entry& A, Entry& B, const Contact& ct) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
 
 void PhysicsSystem::physicsStep(float dt) {
     ++steps_;
     current_.clear();
     contacts_.clear();
     // Held: event handlers may take the last collider out and with it the world's physics state.
-    if (std::shared_ptr<PhysicsWorld> pw = PhysicsWorld::hold(World::current())) {
+    if (std::shared_ptr<PhysicsWorld> pw = PhysicsWorld::hold(world_)) {
         const Vec3 g = Physics::gravity();
         for (Rigidbody* rb : pw->bodies()) rb->integrate(dt, g);
         // Shapes after the bodies moved.
@@ -106,40 +122,24 @@ void PhysicsSystem::deliver() {
     for (std::size_t k = 0; k < previous.size(); ++k) {
         const Pair& p = previous[k];
         if (!p.trigger || wentOn_[k]) continue;
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = alive(side == 0 ? p.a : p.b);
-            Collider* other = alive(side == 0 ? p.b : p.a);
-            if (!self || !other) break;
-            Receivers to(*self);
-            for (int r = 0; r < to.count; ++r) {
-                if (!alive(side == 0 ? p.b : p.a)) break;
-                Physics::sendTriggerExit(*to.objects[r], *other);
-            }
-        }
+        toBothSides(p.a, p.b, [](GameObject& to, Collider& other, int) { Physics::sendTriggerExit(to, other); });
     }
     for (std::size_t k = 0; k < pairs_.size(); ++k) {
         const Pair& p = pairs_[k];
         if (!isNew_[k]) continue;
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = alive(side == 0 ? p.a : p.b);
-            Collider* other = alive(side == 0 ? p.b : p.a);
-            if (!self || !other) break;
-            Receivers to(*self);
-            for (int r = 0; r < to.count; ++r) {
-                if (!alive(side == 0 ? p.b : p.a)) break;
-                if (p.trigger) {
-                    Physics::sendTriggerEnter(*to.objects[r], *other);
-                } else {
-                    const NewContact& c = contacts_[k];
-                    Collision col;
-                    col.gameObject = other->gameObject();
-                    col.collider = other;
-                    col.point = c.point;
-                    col.relativeVelocity = side == 0 ? c.velocityB - c.velocityA : c.velocityA - c.velocityB;
-                    Physics::sendCollisionEnter(*to.objects[r], col);
-                }
+        toBothSides(p.a, p.b, [&](GameObject& to, Collider& other, int side) {
+            if (p.trigger) {
+                Physics::sendTriggerEnter(to, other);
+            } else {
+                const NewContact& c = contacts_[k];
+                Collision col;
+                col.gameObject = other.gameObject();
+                col.collider = &other;
+                col.point = c.point;
+                col.relativeVelocity = side == 0 ? c.velocityB - c.velocityA : c.velocityA - c.velocityB;
+                Physics::sendCollisionEnter(to, col);
             }
-        }
+        });
     }
     current_.clear();
 }

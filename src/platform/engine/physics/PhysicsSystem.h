@@ -25,10 +25,11 @@
 namespace engine {
 
 class PhysicsWorld;
+class World;
 
 class PhysicsSystem : public FrameHook {
 public:
-    PhysicsSystem();
+    explicit PhysicsSystem(World& world);
     void physicsStep(float fixedStep) override;
 
     // Pairs in contact after the last step (triggers and collisions).
@@ -49,6 +50,7 @@ private:
     void contactPass(PhysicsWorld& pw);
     void deliver();
 
+    World& world_;
     std::vector<Pair> pairs_;  // in contact after the last step, in delivery order
     long long steps_ = 0;
 

@@ -2,12 +2,16 @@
 
 #include <random>
 
+#include "platform/engine/world/World.h"
+
 namespace engine {
 
 namespace {
 std::mt19937_64& generator() {
-    static std::mt19937_64 g{Random::kDefaultSeed};
-    return g;
+    // With no world alive (the generator's own tests, tools) the process's generator rolls.
+    static std::mt19937_64 loose{Random::kDefaultSeed};
+    World* w = World::current();
+    return w ? w->randomGenerator() : loose;
 }
 
 // 0 <= r < span, evenly, from the generator's 64-bit words. The engine's words are the same in every standard

@@ -1,5 +1,7 @@
 #pragma once
-// The one seedable random generator of the game. Integer ranges exclude their maximum, float ranges include it.
+// The game's seedable random numbers: each world rolls its own (the current world's, see World::current), so a
+// world beside another never changes the numbers the other rolls. Integer ranges exclude their maximum, float
+// ranges include it.
 
 #include <cstdint>
 

@@ -42,15 +42,25 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : World::current().findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (World* w = World::current()) allCameras(*w, out);  // none with no world
     return out;
 }
 
+void Camera::allCameras(const World& world, std::vector<Camera*>& out) {
+    world.findObjectsOfType(out);
+    std::erase_if(out, [](Camera* c) { return !c->isActiveAndEnabled(); });
+    // By depth, equal depths in creation order: an insertion sort, as std::stable_sort takes a buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k) std::swap(out[k], out[k - 1]);
+}
+
 Camera* Camera::main() {
+    thread_local std::vector<Camera*> cameras;
+    World* w = World::current();  // the current world is the one on screen; none: no camera
+    if (!w) return nullptr;
+    w->findObjectsOfType(cameras);
     Camera* best = nullptr;
-    for (Camera* c : World::current().findObjectsOfType<Camera>()) {
+    for (Camera* c : cameras) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->gameObject()->compareTag("MainCamera")) return c;
         if (!best || c->depth > best->depth) best = c;

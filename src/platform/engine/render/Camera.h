@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
@@ -31,6 +33,8 @@ public:
     static Camera* main();
     // Live cameras in drawing order (ascending depth, then creation order).
     static std::vector<Camera*> allCameras();
+    // The same into `out` (cleared first): a caller that keeps its vector allocates nothing once it has grown.
+    static void allCameras(const World& world, std::vector<Camera*>& out);
 
     void visitFields(FieldVisitor& v) override;
 };

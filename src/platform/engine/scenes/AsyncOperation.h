@@ -1,6 +1,7 @@
 #pragma once
 // Progress of an asynchronous scene load.
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,14 @@ public:
     bool allowSceneActivation = true;
     // Set when the scene could not be built; the old scene stays.
     const std::string& error() const { return error_; }
+
+    // An operation that ended before it began, with that error.
+    static std::shared_ptr<AsyncOperation> failed(std::string error) {
+        auto op = std::make_shared<AsyncOperation>();
+        op->done_ = true;
+        op->error_ = std::move(error);
+        return op;
+    }
 
 private:
     friend class World;

@@ -11,43 +11,51 @@ std::string notInBuildList(const std::string& scene) {
 }
 std::string quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 std::string numbered(int index) { return "#" + std::to_string(index); }
+
+// With no world alive there is no build list: every scene is missing, and there is no active scene.
+World* world() { return World::current(); }
+const BuildList& buildList() {
+    static const BuildList none;
+    World* w = world();
+    return w ? w->buildList() : none;
+}
 }  // namespace
 
 void SceneManager::loadScene(std::string_view name) {
-    int index = World::current().buildList().indexOf(name);
+    int index = buildList().indexOf(name);
     if (index < 0) {
         Log::error(notInBuildList(quoted(name)));
         return;
     }
-    World::current().requestLoad(index);
+    world()->requestLoad(index);
 }
 
 void SceneManager::loadScene(int buildIndex) {
-    if (!World::current().buildList().at(buildIndex)) {
+    if (!buildList().at(buildIndex)) {
         Log::error(notInBuildList(numbered(buildIndex)));
         return;
     }
-    World::current().requestLoad(buildIndex);
+    world()->requestLoad(buildIndex);
 }
 
 // A missing scene still gives an operation, which ends with the error at the next frame; the line is logged
 // here, once.
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
-    int index = World::current().buildList().indexOf(name);
-    if (index >= 0) return World::current().requestLoadAsync(index);
+    int index = buildList().indexOf(name);
+    if (index >= 0) return world()->requestLoadAsync(index);
     std::string error = notInBuildList(quoted(name));
     Log::error(error);
-    return World::current().requestLoadAsync(index, error);
+    return world() ? world()->requestLoadAsync(index, error) : AsyncOperation::failed(error);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
-    if (World::current().buildList().at(buildIndex)) return World::current().requestLoadAsync(buildIndex);
+    if (buildList().at(buildIndex)) return world()->requestLoadAsync(buildIndex);
     std::string error = notInBuildList(numbered(buildIndex));
     Log::error(error);
-    return World::current().requestLoadAsync(buildIndex, error);
+    return world() ? world()->requestLoadAsync(buildIndex, error) : AsyncOperation::failed(error);
 }
 
-Scene* SceneManager::activeScene() { return World::current().activeScene(); }
+Scene* SceneManager::activeScene() { return world() ? world()->activeScene() : nullptr; }
 std::string SceneManager::activeSceneName() {
     Scene* s = activeScene();
     return s ? s->name() : std::string();
@@ -56,8 +64,10 @@ int SceneManager::activeSceneIndex() {
     Scene* s = activeScene();
     return s ? s->buildIndex() : -1;
 }
-int SceneManager::sceneCountInBuildSettings() { return World::current().buildList().size(); }
+int SceneManager::sceneCountInBuildSettings() { return buildList().size(); }
 
-void dontDestroyOnLoad(GameObject* go) { World::current().dontDestroyOnLoad(go); }
+void dontDestroyOnLoad(GameObject* go) {
+    if (World* w = go ? go->world() : nullptr) w->dontDestroyOnLoad(go);
+}
 
 }  // namespace engine

@@ -31,6 +31,9 @@ struct RoutineWait {
     double until = 0;           // GameTime / RealTime: resume once the clock reaches this
     long long afterFrame = 0;   // NextFrame: resume in a frame later than this
     std::function<bool()> ready;  // Until
+    // Set by the awaiters, which know no clock: `until` still holds the seconds to wait, and the world that
+    // resumed the routine turns them into a time on its own clock (and `afterFrame` into its frame).
+    bool fromNow = false;
 };
 
 class Routine {
@@ -70,7 +73,15 @@ private:
     Handle h_;
 };
 
-struct RoutineSlot;
+// A started routine, as the world that runs it keeps it.
+struct RoutineSlot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::string name;  // method name when started by name
+    bool running = false;   // inside resume() right now
+    bool finished = false;  // ended or stopped; the frame is gone or about to go
+    bool stopRequested = false;
+};
 
 // Refers to a started routine; empty once it has ended or been stopped.
 class RoutineHandle {
@@ -90,17 +101,9 @@ private:
     std::weak_ptr<RoutineSlot> slot_;
 };
 
-namespace detail {
-double currentGameTime();
-double currentRealTime();
-long long currentFrame();
-}  // namespace detail
-
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        h.promise().wait = {RoutineWait::Kind::NextFrame, 0, detail::currentFrame(), {}};
-    }
+    void await_suspend(Routine::Handle h) const { h.promise().wait = {RoutineWait::Kind::NextFrame, 0, 0, {}, true}; }
     void await_resume() const noexcept {}
 };
 
@@ -108,10 +111,7 @@ struct TimeAwaiter {
     RoutineWait::Kind kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        double now = kind == RoutineWait::Kind::GameTime ? detail::currentGameTime() : detail::currentRealTime();
-        h.promise().wait = {kind, now + seconds, 0, {}};
-    }
+    void await_suspend(Routine::Handle h) const { h.promise().wait = {kind, seconds, 0, {}, true}; }
     void await_resume() const noexcept {}
 };
 

@@ -11,6 +11,7 @@
 #include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/world/FrameHook.h"
 
 namespace engine::ui {
 
@@ -32,8 +33,14 @@ public:
     static void label(Rect position, std::string text, const GUIStyle& style);
     // What the last GUI pass drew.
     static const std::vector<Label>& labels();
-    // Forgets the last pass's labels (the world does this as each GUI pass begins).
+    // Forgets the last pass's labels (GuiPassHook does this as each GUI pass begins).
     static void beginPass();
+};
+
+// Starts each frame's GUI pass afresh (frame step 9, before the components' GUI callbacks).
+class GuiPassHook : public FrameHook {
+public:
+    void gui() override { GUI::beginPass(); }
 };
 
 }  // namespace engine::ui

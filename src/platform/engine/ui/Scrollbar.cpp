@@ -27,19 +27,6 @@ float Scrollbar::clampValue(float v) const {
     return v;
 }
 
-float Scrollbar::value() const { return clampValue(value_); }
-
-void Scrollbar::set(float v, bool notify) {
-    if (std::isnan(v)) return;
-    float before = value();
-    value_ = clampValue(v);
-    updateVisuals();
-    if (notify && value_ != before) onValueChanged.invoke(*this, "onValueChanged", value_);
-}
-
-void Scrollbar::setValue(float v) { set(v, true); }
-void Scrollbar::setValueWithoutNotify(float v) { set(v, false); }
-
 void Scrollbar::setSize(float s) {
     if (std::isnan(s)) return;
     size_ = unit(s);
@@ -50,10 +37,9 @@ void Scrollbar::updateVisuals() {
     RectTransform* handle = handleRect.get();
     if (!handle) return;
     float v = value();
-    bool reverse = direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom;
-    if (reverse) v = 1 - v;
+    if (reversed()) v = 1 - v;
     float lo = v * (1 - size_), hi = lo + size_;
-    if (direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft) {
+    if (horizontal()) {
         handle->anchorMin.x = lo;
         handle->anchorMax.x = hi;
     } else {
@@ -62,40 +48,21 @@ void Scrollbar::updateVisuals() {
     }
 }
 
-void Scrollbar::setFromPointer(Vec2 screen) {
+RectTransform* Scrollbar::track() const {
     RectTransform* area = handleRect ? handleRect->parentRect() : nullptr;
-    if (!area) area = rectTransform();
-    if (!area) return;
-    Rect r = area->screenRect();
-    bool horizontal = direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft;
-    float length = horizontal ? r.width : r.height;
-    float free = length * (1 - size_);
-    if (free <= 0) return;
-    float along = horizontal ? screen.x - r.x : screen.y - r.y;
-    float t = (along - length * size_ * 0.5f) / free;
-    if (direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom) t = 1 - t;
-    setValue(t);
+    return area ? area : rectTransform();
 }
 
-void Scrollbar::onEnable() {
-    value_ = value();
-    updateVisuals();
-}
-
-void Scrollbar::onPointerDown(const PointerEvent& e) {
-    if (isInteractable()) setFromPointer(e.position);
-}
-
-void Scrollbar::onDrag(const DragEvent& e) {
-    if (isInteractable()) setFromPointer(e.position);
+// The handle's centre follows the pointer over the part of the bar the handle does not cover.
+float Scrollbar::fractionAlong(float along, float length) const {
+    const float free = length * (1 - size_);
+    return free > 0 ? (along - length * size_ * 0.5f) / free : NAN;
 }
 
 void Scrollbar::visitFields(FieldVisitor& v) {
     Selectable::visitFields(v);
     v.field("direction", direction);
-    float shown = value();
-    v.field("value", shown);
-    if (shown != value()) value_ = shown;
+    visitValue(v);
     v.field("size", size_);
     size_ = unit(size_);
     v.field("numberOfSteps", numberOfSteps);

@@ -29,35 +29,18 @@ float Slider::clampValue(float v) const {
     return v;
 }
 
-float Slider::value() const { return clampValue(value_); }
-
-void Slider::set(float v, bool notify) {
-    if (std::isnan(v)) return;
-    float before = value();
-    value_ = clampValue(v);
-    updateVisuals();
-    if (notify && value_ != before) onValueChanged.invoke(*this, "onValueChanged", value_);
-}
-
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
-
 void Slider::setMinValue(float v) {
     if (std::isnan(v) || v == minValue_) return;
-    float before = value();
+    const float before = value();
     minValue_ = v;
-    value_ = before;
-    set(value_, false);
-    if (value() != before) onValueChanged.invoke(*this, "onValueChanged", value());
+    keepValueThroughRuleChange(before);
 }
 
 void Slider::setMaxValue(float v) {
     if (std::isnan(v) || v == maxValue_) return;
-    float before = value();
+    const float before = value();
     maxValue_ = v;
-    value_ = before;
-    set(value_, false);
-    if (value() != before) onValueChanged.invoke(*this, "onValueChanged", value());
+    keepValueThroughRuleChange(before);
 }
 
 float Slider::normalizedValue() const {
@@ -73,8 +56,8 @@ void Slider::setNormalizedValue(float t) {
 
 void Slider::updateVisuals() {
     float t = normalizedValue();
-    bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    int axis = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+    const bool reverse = reversed();
+    const int axis = horizontal() ? 0 : 1;
     auto set = [axis](Vec2& v, float f) { (axis == 0 ? v.x : v.y) = f; };
     if (RectTransform* fill = fillRect.get()) {
         if (reverse) {
@@ -91,32 +74,13 @@ void Slider::updateVisuals() {
     }
 }
 
-void Slider::setFromPointer(Vec2 screen) {
+RectTransform* Slider::track() const {
     RectTransform* area = handleRect ? handleRect->parentRect() : nullptr;
     if (!area) area = fillRect ? fillRect->parentRect() : nullptr;
-    if (!area) area = rectTransform();
-    if (!area) return;
-    Rect r = area->screenRect();
-    bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    float length = horizontal ? r.width : r.height;
-    if (length <= 0) return;
-    float t = horizontal ? (screen.x - r.x) / length : (screen.y - r.y) / length;
-    if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1 - t;
-    setNormalizedValue(t);
+    return area ? area : rectTransform();
 }
 
-void Slider::onEnable() {
-    value_ = value();
-    updateVisuals();
-}
-
-void Slider::onPointerDown(const PointerEvent& e) {
-    if (isInteractable()) setFromPointer(e.position);
-}
-
-void Slider::onDrag(const DragEvent& e) {
-    if (isInteractable()) setFromPointer(e.position);
-}
+float Slider::fractionAlong(float along, float length) const { return length > 0 ? along / length : NAN; }
 
 void Slider::visitFields(FieldVisitor& v) {
     Selectable::visitFields(v);
@@ -124,10 +88,7 @@ void Slider::visitFields(FieldVisitor& v) {
     v.field("minValue", minValue_);
     v.field("maxValue", maxValue_);
     v.field("wholeNumbers", wholeNumbers);
-    // Seen clamped; a value written here is kept and read back clamped to the range in force.
-    float shown = value();
-    v.field("value", shown);
-    if (shown != value()) value_ = shown;
+    visitValue(v);
     v.field("fillRect", fillRect);
     v.field("handleRect", handleRect);
     v.field("onValueChanged", onValueChanged.bindings);

@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include "platform/engine/core/ClassInfo.h"
-#include "platform/engine/world/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ObjectHost.h"
 
 namespace engine::ui {
 
@@ -14,9 +15,12 @@ void invokeBinding(const MethodBinding& binding, const float* value) {
         if (m && m->params.size() == 1 && m->params[0] == ValueKind::Float) {
             Value arg = *value;
             std::span<const Value> args(&arg, 1);
-            if (m->invokeRoutine)
-                World::current().startRoutine(*c, m->invokeRoutine(c, args), m->name);
-            else
+            if (m->invokeRoutine) {
+                // In the world that made the component (one with no world has none to run a routine in).
+                ObjectHost* host = c->gameObject() ? c->gameObject()->host() : nullptr;
+                if (!host) throw std::runtime_error(c->typeName() + "." + m->name + " has no world to run a routine in");
+                host->startRoutine(*c, m->invokeRoutine(c, args), m->name);
+            } else
                 m->invoke(c, args);
             return;
         }
@@ -26,7 +30,7 @@ void invokeBinding(const MethodBinding& binding, const float* value) {
 
 namespace detail {
 void runGuarded(Component& owner, const char* callback, const std::function<void()>& fn) {
-    World::current().guarded(owner, callback, fn);
+    owner.guarded(callback, fn);
 }
 }  // namespace detail
 

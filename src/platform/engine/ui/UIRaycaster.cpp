@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/Registration.h"
-#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasWalk.h"
 #include "platform/engine/ui/DragHandler.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -24,43 +24,33 @@ bool UIRaycaster::isRaycastTarget(const GameObject& go) {
     return rect && graphic;
 }
 
-std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : World::current().findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+namespace {
+// The hit test walks the UI as it is drawn (CanvasWalk); one walker a thread keeps its buffers between frames.
+CanvasWalk& walker() {
+    thread_local CanvasWalk w;
+    return w;
+}
+}  // namespace
 
+std::vector<GameObject*> UIRaycaster::elementsAt(Vec2 p) {
     std::vector<GameObject*> drawn;  // hits in drawing order
-    struct Item {
-        GameObject* object;
-        RectTransform::Frame parent;  // the frame the object is laid out in
-    };
-    for (Canvas* c : roots) {
-        // One walk down the tree, each element's frame made from its parent's.
-        std::vector<Item> stack{{c->gameObject(), RectTransform::screenFrame()}};
-        while (!stack.empty()) {
-            Item it = stack.back();
-            stack.pop_back();
-            GameObject* g = it.object;
-            if (!g->activeInHierarchy() || g->isDestroyed()) continue;
-            RectTransform::Frame own = it.parent;
-            if (auto* rt = g->getComponent<RectTransform>()) {
-                own = rt->frameWithin(it.parent);
-                if (isRaycastTarget(*g) && RectTransform::frameContains(own, p)) drawn.push_back(g);
-            } else if (g == c->gameObject()) {
-                own = RectTransform::canvasFrame(*c);
-            }
-            const auto& kids = g->children();
-            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, own});
-        }
-    }
+    World* world = World::current();  // the screen shows the current world (none: nothing is hit)
+    if (!world) return drawn;
+    walker().walk(*world, [&](const CanvasWalk::Element& e) {
+        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) drawn.push_back(&e.object);
+    });
     std::reverse(drawn.begin(), drawn.end());
     return drawn;
 }
 
 GameObject* UIRaycaster::topmostAt(Vec2 p) {
-    auto all = elementsAt(p);
-    return all.empty() ? nullptr : all.front();
+    GameObject* top = nullptr;  // the last drawn of the hits
+    World* world = World::current();
+    if (!world) return top;
+    walker().walk(*world, [&](const CanvasWalk::Element& e) {
+        if (RectTransform::frameContains(e.frame, p) && isRaycastTarget(e.object)) top = &e.object;
+    });
+    return top;
 }
 
 GameObject* UIRaycaster::pointerHandlerFor(GameObject* hit) {

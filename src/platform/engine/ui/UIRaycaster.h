@@ -1,8 +1,9 @@
 #pragma once
 // Which UI element the pointer is over. Candidates are objects active in the hierarchy under a root canvas,
 // with a RectTransform and an enabled image or text whose raycastTarget is set. Drawing order decides which
-// is on top: root canvases by sortingOrder (then creation order), inside a canvas parents before children and
-// earlier siblings before later ones; the last drawn is the topmost.
+// is on top, and the hit test takes the very walk drawing takes (CanvasWalk): root canvases by sortingOrder
+// (then creation order), inside a canvas parents before children and earlier siblings before later ones; the
+// last drawn is the topmost.
 
 #include <vector>
 

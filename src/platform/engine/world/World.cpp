@@ -5,14 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/log/Log.h"
-#include "platform/engine/ui/GUI.h"
-#include "platform/engine/time/Time.h"
 
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+// The live worlds, the current one last: a world joins at the end when made, when made current and when its
+// frame begins, and leaves when it dies, so worlds may come and go in any order and nothing points at a dead one.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+// Worlds inside their frame, innermost last: a frame run from inside another one's hands the facades back.
+std::vector<World*>& runningWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 // The longest step a frame advances the unscaled and game clocks by; real time is never capped.
 constexpr double kMaxStep = 1.0 / 3.0;
 }  // namespace
@@ -22,6 +29,10 @@ constexpr double kMaxStep = 1.0 / 3.0;
 void World::tick(double realStep) {
     if (realStep < 0 || !std::isfinite(realStep)) realStep = 0;
     ticking_ = true;
+    // The facades its components call speak to this world during its frame (and after it, until another
+    // world becomes current).
+    makeCurrent();
+    runningWorlds().push_back(this);
     // 1. A requested scene replaces the active one: a load asked during the previous frame, or an asynchronous
     //    load whose loading is finished and whose activation is allowed.
     activatePendingScene();
@@ -42,8 +53,7 @@ void World::tick(double realStep) {
     runRoutines();
     // 8. After-update calls.
     runPhase(lateUpdates_, &Component::lateUpdate, "lateUpdate");
-    // 9. Immediate-mode GUI pass (its labels are drawn afresh each frame).
-    ui::GUI::beginPass();
+    // 9. Immediate-mode GUI pass (the UI system's hook starts its labels afresh).
     eachHook([](FrameHook& h) { h.gui(); });
     runPhase(guis_, &Component::onGUI, "onGUI");
     // 10. Rendering.
@@ -53,6 +63,9 @@ void World::tick(double realStep) {
     eachHook([](FrameHook& h) { h.endOfFrame(); });
     retired_.clear();
     ticking_ = false;
+    auto& running = runningWorlds();
+    if (!running.empty() && running.back() == this) running.pop_back();
+    if (!running.empty()) running.back()->makeCurrent();
 }
 
 void World::advanceClocks(double realStep) {
@@ -96,11 +109,11 @@ void World::runPhase(PhaseList& list, void (Component::*fn)(), const char* name)
         try {
             (c->*fn)();
         } catch (const MissingReferenceError& e) {
-            logCallbackError(*c, name, "MissingReferenceError", e.what());
+            c->logCallbackError(name, "MissingReferenceError", e.what());
         } catch (const std::exception& e) {
-            logCallbackError(*c, name, "Error", e.what());
+            c->logCallbackError(name, "Error", e.what());
         } catch (...) {
-            logCallbackError(*c, name, "Error", "unknown error");
+            c->logCallbackError(name, "Error", "unknown error");
         }
     }
 }
@@ -125,11 +138,11 @@ void World::runStarts() {
 
 void World::runPhysics() {
     if (clock_.timeScale <= 0) return;
-    const double step = Time::fixedDeltaTime();
+    const double step = kFixedStep;
     clock_.physicsAccumulator += clock_.deltaTime;
     int steps = 0;
     double savedDelta = clock_.deltaTime;
-    while (clock_.physicsAccumulator + kTimeEpsilon >= step && steps < Time::maximumPhysicsStepsPerFrame()) {
+    while (clock_.physicsAccumulator + kTimeEpsilon >= step && steps < kMaxFixedSteps) {
         clock_.physicsAccumulator -= step;
         ++steps;
         clock_.inFixedStep = true;
@@ -152,8 +165,7 @@ World::World() {
     templates_ = std::make_unique<Scene>(*this, "Templates", -1);
     active_ = std::make_unique<Scene>(*this, "", -1);
     active_->running_ = true;
-    previous_ = g_current;
-    g_current = this;
+    liveWorlds().push_back(this);
 }
 
 World::~World() {
@@ -176,28 +188,33 @@ World::~World() {
     kept_.reset();
     templates_.reset();
     retired_.clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(liveWorlds(), this);
+    std::erase(runningWorlds(), this);
 }
 
-World& World::current() {
-    if (!g_current) {
-        // Code that runs before the game made its world (static helpers in tests) still gets one.
-        static World* fallback = new World();
-        return *fallback;
-    }
-    return *g_current;
+World* World::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
+
+void World::makeCurrent() {
+    auto& live = liveWorlds();
+    if (!live.empty() && live.back() == this) return;
+    std::erase(live, this);
+    live.push_back(this);
 }
-
-World* World::currentOrNull() { return g_current; }
-
-void World::makeCurrent() { g_current = this; }
 
 void World::addHook(FrameHook* hook) { hooks_.push_back(hook); }
-void World::removeHook(FrameHook* hook) { hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end()); }
-
-void World::logCallbackError(const Component& c, const char* callback, const char* kind, const char* what) {
-    std::string object = c.gameObject() ? c.gameObject()->name() : "?";
-    Log::error(std::string(kind) + " in " + c.typeName() + " on '" + object + "' during " + callback + ": " + what);
+void World::removeHook(FrameHook* hook) {
+    if (walkingHooks_ == 0) {
+        hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
+        return;
+    }
+    std::replace(hooks_.begin(), hooks_.end(), hook, static_cast<FrameHook*>(nullptr));
+    hooksRemoved_ = true;
 }
+
+void World::dropRemovedHooks() {
+    hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), nullptr), hooks_.end());
+    hooksRemoved_ = false;
+}
+
 
 }  // namespace engine

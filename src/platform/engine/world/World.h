@@ -1,18 +1,23 @@
 #pragma once
 // The running game world: scenes, the frame loop, clocks, delayed calls, routines and deferred destruction.
-// One world is current at a time (the game's, or a test's); the static facades (Time, SceneManager,
-// GameObject::find, ...) speak to it.
+// Every object and component knows the world that made it, and the engine works through that. Several worlds
+// may live side by side (a driver session beside a replay); the static facades game code calls (Time,
+// SceneManager, Input, Physics, ...) speak to the current one (see current()). The frame's subsystems are
+// registered into a world as frame hooks (systems/StandardSystems.h); the world includes none of them.
 
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ObjectHost.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/random/Random.h"
 #include "platform/engine/scenes/AsyncOperation.h"
 #include "platform/engine/scenes/BuildList.h"
 #include "platform/engine/tasks/Routine.h"
@@ -20,24 +25,19 @@
 
 namespace engine {
 
-struct RoutineSlot {
-    Routine::Handle handle;
-    Component* owner = nullptr;
-    std::string name;  // method name when started by name
-    bool running = false;   // inside resume() right now
-    bool finished = false;  // ended or stopped; the frame is gone or about to go
-    bool stopRequested = false;
-};
-
-class World {
+class World final : public ObjectHost {
 public:
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& current();
-    static World* currentOrNull();
+    World& world() override { return *this; }
+
+    // The world the static facades (Time, SceneManager, Input, Physics, ...) speak to: the one running its
+    // frame, else the one last made current (by being made, or by makeCurrent) that is still alive; null when
+    // no world is alive. Engine code uses the world of the object it works on instead.
+    static World* current();
     void makeCurrent();
 
     // ---- frame loop ----
@@ -59,7 +59,13 @@ public:
         bool inFixedStep = false;
     };
     const Clock& clock() const { return clock_; }
+    // The physics step in game seconds, and the most steps one frame runs.
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr int kMaxFixedSteps = 8;
     void setTimeScale(double s) { clock_.timeScale = s < 0 ? 0 : s; }
+
+    // The world's own random numbers (the Random facade rolls them), from Random::kDefaultSeed until seeded.
+    std::mt19937_64& randomGenerator() { return random_; }
 
     // ---- scenes ----
     BuildList& buildList() { return buildList_; }
@@ -83,7 +89,7 @@ public:
 
     // ---- objects ----
     // A root object of the scene (the active one by default).
-    GameObject* createObject(std::string name, Scene* scene = nullptr);
+    GameObject* createObject(std::string name, Scene* scene = nullptr) override;
     // A copy of a template at a world position and rotation.
     GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
     // A copy with the template's local pose (under the parent, if one is given).
@@ -93,6 +99,8 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The same into `out` (cleared first), so a caller that keeps its vector allocates nothing once it has grown.
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     int countWithTag(std::string_view tag) const;
     // Live components of a class (and its subclasses), in creation order.
     std::vector<Component*> componentsOf(const ClassInfo& info) const;
@@ -100,26 +108,31 @@ public:
     void componentsOf(const ClassInfo& info, std::vector<Component*>& out) const;
     template <typename T>
     std::vector<T*> findObjectsOfType() const;
+    // The same into `out` (cleared first).
+    template <typename T>
+    void findObjectsOfType(std::vector<T*>& out) const;
     template <typename T>
     T* findObjectOfType() const;
     // Every object of the running scenes, depth first.
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
 
     // ---- delayed calls ----
-    void schedule(Component& c, const MethodInfo& m, double delay, double repeat, Value arg);
-    void cancelCalls(const Component& c, std::string_view method);  // empty method: all
-    bool hasCalls(const Component& c, std::string_view method) const;
+    void schedule(Component& c, const MethodInfo& m, double delay, double repeat, Value arg) override;
+    void cancelCalls(const Component& c, std::string_view method) override;  // empty method: all
+    bool hasCalls(const Component& c, std::string_view method) const override;
     std::size_t pendingCalls() const { return timers_.size(); }
 
     // ---- routines ----
-    RoutineHandle startRoutine(Component& owner, Routine routine, std::string name = {});
-    void stopRoutine(RoutineSlot& slot);
-    void stopRoutines(Component& owner);
+    RoutineHandle startRoutine(Component& owner, Routine routine, std::string name = {}) override;
+    void stopRoutine(RoutineSlot& slot) override;
+    void stopRoutines(Component& owner) override;
     std::size_t runningRoutines() const { return routines_.size(); }
 
     // Runs fn guarded: a missing reference or other error is logged with the component and callback name.
     template <typename F>
-    void guarded(Component& c, const char* callback, F&& fn);
+    void guarded(Component& c, const char* callback, F&& fn) {
+        c.guarded(callback, std::forward<F>(fn));
+    }
     // Delivers an event to every enabled component of an object (trigger, collision and pointer events).
     template <typename F>
     void sendToObject(GameObject& go, const char* callback, F&& fn);
@@ -143,19 +156,23 @@ private:
     void runStarts();
     void runPhysics();
     void runPhase(PhaseList& list, void (Component::*fn)(), const char* name);
-    // By index, without a copy per phase: a hook added during a call joins at once, one removed is skipped.
+    // By index, without a copy per phase: a hook added during a call joins at once; one removed during a call
+    // leaves an empty slot (so the hooks after it keep their places) until the outermost walk ends.
     template <typename F>
     void eachHook(F&& fn) {
-        for (std::size_t i = 0; i < hooks_.size(); ++i) fn(*hooks_[i]);
+        ++walkingHooks_;
+        for (std::size_t i = 0; i < hooks_.size(); ++i)
+            if (FrameHook* h = hooks_[i]) fn(*h);
+        if (--walkingHooks_ == 0 && hooksRemoved_) dropRemovedHooks();
     }
-    static void logCallbackError(const Component& c, const char* callback, const char* kind, const char* what);
+    void dropRemovedHooks();
 
     // ---- objects: bookkeeping as they change, waking and sleeping (WorldObjects.cpp) ----
     void objectCreated(GameObject& go);
-    void componentAdded(Component& c);
-    void tagChanged(GameObject& go, const std::string& oldTag);
-    void hierarchyChanged(GameObject& go);  // active flag or parent changed
-    void enabledChanged(Component& c);
+    void componentAdded(Component& c) override;
+    void tagChanged(GameObject& go, const std::string& oldTag) override;
+    void hierarchyChanged(GameObject& go) override;  // active flag or parent changed
+    void enabledChanged(Component& c) override;
     Scene* sceneForNewRoots(Scene* asked) const;
     void indexObject(GameObject& go, bool add);
     void unindexDestroying(const std::string& tag);
@@ -226,7 +243,10 @@ private:
     void activateScene(std::unique_ptr<Scene> scene);
 
     Clock clock_;
+    std::mt19937_64 random_{Random::kDefaultSeed};
     std::vector<FrameHook*> hooks_;
+    int walkingHooks_ = 0;
+    bool hooksRemoved_ = false;
     BuildList buildList_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
@@ -251,18 +271,24 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     std::unordered_map<const ClassInfo*, std::vector<Component*>> typeIndex_;
 
-    World* previous_ = nullptr;
     bool ticking_ = false;
     bool activating_ = false;
 };
 
 template <typename T>
 std::vector<T*> World::findObjectsOfType() const {
-    std::vector<Component*> all = componentsOf(classInfoOf<T>());
     std::vector<T*> out;
+    findObjectsOfType(out);
+    return out;
+}
+
+template <typename T>
+void World::findObjectsOfType(std::vector<T*>& out) const {
+    thread_local std::vector<Component*> all;  // kept: only `out` may grow
+    componentsOf(classInfoOf<T>(), all);
+    out.clear();
     for (auto* c : all)
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    return out;
 }
 
 template <typename T>
@@ -272,25 +298,8 @@ T* World::findObjectOfType() const {
 }
 
 template <typename F>
-void World::guarded(Component& c, const char* callback, F&& fn) {
-    try {
-        fn();
-    } catch (const MissingReferenceError& e) {
-        logCallbackError(c, callback, "MissingReferenceError", e.what());
-    } catch (const std::exception& e) {
-        logCallbackError(c, callback, "Error", e.what());
-    } catch (...) {
-        logCallbackError(c, callback, "Error", "unknown error");
-    }
-}
-
-template <typename F>
 void World::sendToObject(GameObject& go, const char* callback, F&& fn) {
-    std::vector<Component*> targets;
-    for (auto& c : go.components())
-        if (c->isActiveAndEnabled()) targets.push_back(c.get());
-    for (auto* c : targets)
-        if (c->isActiveAndEnabled()) guarded(*c, callback, [&] { fn(*c); });
+    go.sendToComponents(callback, std::forward<F>(fn));
 }
 
 // Free functions in the style game code reads best.

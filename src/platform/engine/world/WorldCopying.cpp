@@ -99,7 +99,7 @@ GameObject* World::copyOf(const GameObject& original, GameObject* parent, const 
         GameObject* g = stack.back();
         stack.pop_back();
         g->scene_ = scene;
-        g->world_ = this;
+        g->host_ = this;
         g->activeInHierarchy_ = g->activeSelf_ && (!g->parent_ || g->parent_->activeInHierarchy_);
         if (scene->running_) indexObject(*g, true);
         for (auto& c : g->components_) {
@@ -116,11 +116,23 @@ GameObject* World::copyOf(const GameObject& original, GameObject* parent, const 
     return raw;
 }
 
+namespace {
+// A copy joins the world of the parent it is placed under, else that of its template; a template made on its
+// own is copied into the current world, as a facade's call would be.
+World* worldFor(const GameObject& original, const GameObject* parent) {
+    if (World* w = parent ? parent->world() : nullptr) return w;
+    if (World* w = original.world()) return w;
+    return World::current();
+}
+}  // namespace
+
 GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
-    return World::current().instantiate(original, position, rotation, parent);
+    World* w = worldFor(original, parent);
+    return w ? w->instantiate(original, position, rotation, parent) : nullptr;
 }
 GameObject* instantiate(const GameObject& original, GameObject* parent) {
-    return World::current().instantiate(original, parent);
+    World* w = worldFor(original, parent);
+    return w ? w->instantiate(original, parent) : nullptr;
 }
 
 }  // namespace engine

@@ -16,14 +16,11 @@ void World::runDestructions() {
     for (int pass = 0; pass < 8 && !destroyQueue_.empty(); ++pass) {
         std::vector<GameObject*> roots;
         std::vector<Component*> components;
-        std::vector<PendingDestroy> later;
-        for (auto& d : destroyQueue_) {
+        // Requests not yet due stay queued in place: a frame with only those allocates nothing.
+        std::erase_if(destroyQueue_, [&](PendingDestroy& d) {
             Object* o = d.target.get();
-            if (!o) continue;
-            if (d.due > clock_.gameTime + kTimeEpsilon) {
-                later.push_back(std::move(d));
-                continue;
-            }
+            if (!o) return true;
+            if (d.due > clock_.gameTime + kTimeEpsilon) return false;
             // The same target asked for twice (two requests due together) is destroyed once.
             if (auto* g = dynamic_cast<GameObject*>(o)) {
                 if (!g->destroying_ && std::find(roots.begin(), roots.end(), g) == roots.end()) roots.push_back(g);
@@ -31,8 +28,8 @@ void World::runDestructions() {
                 if (!c->destroying_ && std::find(components.begin(), components.end(), c) == components.end())
                     components.push_back(c);
             }
-        }
-        destroyQueue_ = std::move(later);
+            return true;
+        });
         if (roots.empty() && components.empty()) break;
         destroyObjects(roots, components);
     }
@@ -160,6 +157,15 @@ void World::releaseComponentRecords(const std::vector<Component*>& gone) {
     }
 }
 
-void destroy(Object* target, float delay) { World::current().destroy(target, delay); }
+void destroy(Object* target, float delay) {
+    // Only objects and components are destroyed, by the world that made them; one made on its own has no frame
+    // to end, and other objects (assets) are not destroyed this way.
+    World* world = nullptr;
+    if (auto* g = dynamic_cast<GameObject*>(target))
+        world = g->world();
+    else if (auto* c = dynamic_cast<Component*>(target))
+        world = c->world();
+    if (world) world->destroy(target, delay);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ GameObject* World::createObject(std::string name, Scene* scene) {
     scene = sceneForNewRoots(scene);
     auto go = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = go.get();
-    raw->world_ = this;
+    raw->host_ = this;
     scene->adoptRoot(std::move(go));
     objectCreated(*raw);
     return raw;
@@ -23,7 +23,7 @@ Scene* World::sceneForNewRoots(Scene* asked) const {
 }
 
 void World::objectCreated(GameObject& go) {
-    go.world_ = this;
+    go.host_ = this;
     go.activeInHierarchy_ = go.activeSelf_ && (!go.parent_ || go.parent_->activeInHierarchy_);
     if (go.scene_ && go.scene_->running_) indexObject(go, true);
 }
@@ -175,11 +175,16 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     auto it = tagIndex_.find(std::string(tag));
-    if (it == tagIndex_.end()) return out;
+    if (it == tagIndex_.end()) return;
     for (GameObject* g : it->second)
         if (g->activeInHierarchy_ && !g->destroying_) out.push_back(g);
-    return out;
 }
 
 int World::countWithTag(std::string_view tag) const {

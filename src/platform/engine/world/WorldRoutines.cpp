@@ -22,12 +22,6 @@ void RoutineHandle::await_suspend(Routine::Handle h) const {
                         }};
 }
 
-namespace detail {
-double currentGameTime() { return World::current().clock().gameTime; }
-double currentRealTime() { return World::current().clock().realTime; }
-long long currentFrame() { return World::current().clock().frame; }
-}  // namespace detail
-
 RoutineHandle World::startRoutine(Component& owner, Routine routine, std::string name) {
     if (!routine) return {};
     if (owner.destroying_ || !owner.gameObject_ || !owner.gameObject_->activeInHierarchy_ ||
@@ -54,6 +48,12 @@ void World::resume(RoutineSlot& slot) {
     slot.handle.resume();
     slot.running = false;
     auto& promise = slot.handle.promise();
+    if (RoutineWait& w = promise.wait; w.fromNow) {
+        w.fromNow = false;
+        if (w.kind == RoutineWait::Kind::NextFrame) w.afterFrame = clock_.frame;
+        if (w.kind == RoutineWait::Kind::GameTime) w.until += clock_.gameTime;
+        if (w.kind == RoutineWait::Kind::RealTime) w.until += clock_.realTime;
+    }
     if (promise.error) {
         failRoutine(slot, std::exchange(promise.error, nullptr));
         return;
@@ -66,11 +66,11 @@ void World::failRoutine(RoutineSlot& slot, std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const MissingReferenceError& e) {
-        logCallbackError(*slot.owner, "routine", "MissingReferenceError", e.what());
+        slot.owner->logCallbackError("routine", "MissingReferenceError", e.what());
     } catch (const std::exception& e) {
-        logCallbackError(*slot.owner, "routine", "Error", e.what());
+        slot.owner->logCallbackError("routine", "Error", e.what());
     } catch (...) {
-        logCallbackError(*slot.owner, "routine", "Error", "unknown error");
+        slot.owner->logCallbackError("routine", "Error", "unknown error");
     }
     finishRoutine(slot);
 }

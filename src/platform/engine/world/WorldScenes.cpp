@@ -142,7 +142,7 @@ void World::activateScene(std::unique_ptr<Scene> scene) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        g->world_ = this;
+        g->host_ = this;
         g->activeInHierarchy_ = g->activeSelf_ && (!g->parent_ || g->parent_->activeInHierarchy_);
         indexObject(*g, true);
         for (auto& c : g->components_) {

@@ -10,17 +10,22 @@
 
 namespace kits {
 
-engine::GameObject* CharacterAI::nearestTarget(const std::string& tag, engine::Vec3 from) {
-    // Every AI asks every frame: the tagged objects are gathered once per frame and tag.
+engine::GameObject* CharacterAI::nearestTarget(engine::World& world, const std::string& tag, engine::Vec3 from) {
+    // Every AI asks every frame: the tagged objects are gathered once per frame and tag (and world: two worlds
+    // side by side count the same frames).
+    static const engine::World* cachedWorld = nullptr;
     static long long frame = -1;
     static std::string cachedTag;
     static std::vector<engine::Ref<engine::GameObject>> cached;
-    const long long now = engine::Time::frameCount();
-    if (now != frame || tag != cachedTag) {
+    const long long now = world.clock().frame;
+    if (&world != cachedWorld || now != frame || tag != cachedTag) {
+        cachedWorld = &world;
         frame = now;
         cachedTag = tag;
         cached.clear();
-        for (auto* go : engine::World::current().findAllWithTag(tag)) cached.emplace_back(go);
+        static std::vector<engine::GameObject*> found;
+        world.findAllWithTag(tag, found);
+        for (auto* go : found) cached.emplace_back(go);
     }
     engine::GameObject* best = nullptr;
     float bestD = 0;
@@ -52,7 +57,7 @@ void CharacterAI::update() {
         return;
     }
     const engine::Vec3 here = transform().position();
-    engine::GameObject* target = nearestTarget(targetTag, here);
+    engine::GameObject* target = nearestTarget(*world(), targetTag, here);
     if (!target) {
         setAttacking(false);
         return;

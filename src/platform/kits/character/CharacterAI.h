@@ -24,8 +24,9 @@ public:
     void onDisable() override;
     void visitFields(engine::FieldVisitor& v) override;
 
-    // The active object carrying the target tag nearest to `from` (one look-up per tag per frame is shared).
-    static engine::GameObject* nearestTarget(const std::string& tag, engine::Vec3 from);
+    // The active object of the world carrying the target tag nearest to `from` (one look-up per world, tag and
+    // frame is shared).
+    static engine::GameObject* nearestTarget(engine::World& world, const std::string& tag, engine::Vec3 from);
 
 private:
     void setAttacking(bool on);

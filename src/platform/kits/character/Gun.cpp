@@ -1,11 +1,13 @@
 #include "platform/kits/character/Gun.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/random/Random.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/Bullet.h"
@@ -68,11 +70,18 @@ void Gun::reload() {
     engine::Audio::playClipAtPoint(reloadSound.get(), transform().position());
 }
 
+float Gun::kickLeft() const {
+    return std::max(kickNow_ - kickRecovery * static_cast<float>(engine::Time::timeAsDouble() - kickAt_), 0.0f);
+}
+
+float Gun::currentSpread() const { return std::min(spread + kickLeft(), maxSpread) * spreadScale; }
+
 engine::Vec3 Gun::sightPoint() const {
     const engine::Transform& eye = sight->transform();
     const engine::Vec3 origin = eye.position(), dir = eye.forward();
     engine::GameObject* self = const_cast<Gun*>(this)->gameObject()->root();
-    for (const auto& h : engine::Physics::raycastAll(origin, dir, range, false)) {
+    engine::Physics::raycastAll(origin, dir, hits_, range, false);
+    for (const auto& h : hits_) {
         engine::GameObject* go = h.gameObject();
         if (go && go->root() != self) return h.point;
     }
@@ -96,19 +105,40 @@ bool Gun::fire() {
     engine::Transform& aim = muzzle ? muzzle->transform() : transform();
     engine::Audio::playClipAtPoint(shotSound.get(), aim.position());
     const engine::Vec3 origin = aim.position();
-    const engine::Vec3 dir = aim.forward();
+    engine::Vec3 dir = aim.forward();
+    // Through a sight the shot's ray leaves from the eye along the crosshair (a muzzle pressed into a zombie
+    // at arm's length would start inside it and miss); what lies between the eye and the muzzle is passed over.
+    const bool throughSight = sight && !aimedByCode_;
+    engine::Vec3 rayFrom = origin;
+    float skip = 0;
+    if (throughSight) {
+        rayFrom = sight->transform().position();
+        dir = sight->transform().forward();
+        skip = std::max(engine::dot(origin - rayFrom, dir) - 1.0f, 0.0f);
+    }
+    if (!aimedByCode_) {
+        // Uniform over the cone's disc: a random turn round the aim, tipped by the root of a random share.
+        if (const float cone = currentSpread(); cone > 0) {
+            const float tip = cone * std::sqrt(engine::Random::value());
+            const float round = engine::Random::range(0.0f, 360.0f);
+            const engine::Quat stray = engine::Quat::angleAxis(round, dir) * engine::Quat::angleAxis(tip, aim.right());
+            dir = (stray * dir).normalized();
+        }
+        kickNow_ = std::min(kickLeft() + kick, maxSpread);
+        kickAt_ = now;
+    }
     lastShot_ = {};
     engine::RaycastHit hit;
     // The ray must not stop inside the shooter's own colliders.
-    std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(origin, dir, range, false);
+    engine::Physics::raycastAll(rayFrom, dir, hits_, range + skip, false);
     engine::GameObject* self = gameObject()->root();
-    for (auto& h : hits) {
+    for (auto& h : hits_) {
         engine::GameObject* go = h.gameObject();
-        if (!go || go->root() == self) continue;
+        if (!go || go->root() == self || h.distance < skip) continue;
         lastShot_.struck = true;
         lastShot_.target = go;
         lastShot_.point = h.point;
-        lastShot_.distance = h.distance;
+        lastShot_.distance = engine::distance(origin, h.point);
         break;
     }
 
@@ -117,7 +147,7 @@ bool Gun::fire() {
     if (bullet) ChooseShotBullet(lastShot_.target.get());
     // The choice may leave no template (a gun fired before its first frame has none remembered yet).
     if (bullet) {
-        const engine::Vec3 end = lastShot_.struck ? lastShot_.point : origin + dir * range;
+        const engine::Vec3 end = lastShot_.struck ? lastShot_.point : rayFrom + dir * (range + skip);
         engine::Vec3 toward = end - origin;
         const engine::Quat rot = toward.length() > 1e-4f ? engine::Quat::lookRotation(toward) : aim.rotation();
         engine::GameObject* copy = engine::instantiate(*bullet->gameObject(), origin, rot);
@@ -151,6 +181,10 @@ void Gun::visitFields(engine::FieldVisitor& v) {
     v.field("rig", rig);
     v.field("pitchSpeed", pitchSpeed);
     v.field("sight", sight);
+    v.field("spread", spread);
+    v.field("kick", kick);
+    v.field("kickRecovery", kickRecovery);
+    v.field("maxSpread", maxSpread);
     v.field("fireButton", fireButton);
     v.field("reloadButton", reloadButton);
     v.field("enemy", enemy);

@@ -7,9 +7,11 @@
 // `ConsumeBullet` and `ChooseShotBullet`, defined by the game's combat code (game/combat/GunHooks.cpp).
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/RaycastHit.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/kits/character/Bullet.h"
 #include "platform/kits/character/CharacterHit.h"
@@ -34,6 +36,15 @@ public:
     // first thing the camera's centre ray meets beyond the shooter) instead of tilting by itself, so a shot
     // goes where the crosshair is.
     engine::Ref<engine::Camera> sight;
+    // How far a shot the player aims may stray from the crosshair: a cone of `spread` degrees (half-angle),
+    // widened by `kick` degrees a shot that wears off at `kickRecovery` degrees a second, up to `maxSpread`.
+    // Shots aimed by code go true.
+    float spread = 0;
+    float kick = 0;
+    float kickRecovery = 4;
+    float maxSpread = 10;
+    // Set by what steadies the gun (a scope): the cone is this share of its width.
+    float spreadScale = 1;
     std::string fireButton = "fire";
     std::string reloadButton = "reload";
     engine::Ref<engine::GameObject> enemy;    // an enemy vehicle told of every shot
@@ -54,6 +65,8 @@ public:
     };
     const ShotRecord& lastShot() const { return lastShot_; }
     int shotsFired() const { return shotsFired_; }
+    // The cone a shot aimed by the player strays within now, degrees.
+    float currentSpread() const;
     bool reloading() const { return reloadDue_ >= 0; }
     Bullet* SimpleBullet() const { return SimpleBullet_.get(); }
 
@@ -78,6 +91,8 @@ public:
 
 private:
     void aimMuzzle(engine::Vec3 point);
+    float kickLeft() const;
+    mutable std::vector<engine::RaycastHit> hits_;  // of the last ray, kept so a frame allocates nothing
     engine::Ref<Bullet> SimpleBullet_;
     bool aimedByCode_ = false;
     ShotRecord lastShot_;
@@ -85,6 +100,8 @@ private:
     double nextShotAt_ = 0;
     double reloadDue_ = -1;
     int shotsFired_ = 0;
+    float kickNow_ = 0;
+    double kickAt_ = 0;
 };
 
 }  // namespace kits

@@ -31,7 +31,8 @@ void FlightProjectile::update() {
     const engine::Vec3 dir = transform().forward();
     // The path of this frame is swept by a ray, so a fast projectile cannot pass through a thin target.
     engine::GameObject* ownerRoot = owner ? owner->root() : nullptr;
-    for (auto& h : engine::Physics::raycastAll(from, dir, step, false)) {
+    engine::Physics::raycastAll(from, dir, hits_, step, false);
+    for (auto& h : hits_) {
         engine::GameObject* go = h.gameObject();
         if (!go || go->root() == gameObject()->root() || (ownerRoot && go->root() == ownerRoot)) continue;
         engine::Collision c;

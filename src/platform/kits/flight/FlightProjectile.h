@@ -3,9 +3,12 @@
 // crosses (not its owner's) is a collision, passed to `ProjectileImpact` (defined by the game's combat code,
 // game/combat/FlightProjectileHooks.cpp); then it is gone. It also vanishes after its lifetime.
 
+#include <vector>
+
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Events.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/RaycastHit.h"
 
 namespace kits {
 
@@ -27,6 +30,7 @@ private:
     void impact(const engine::Collision& collision);
     float age_ = 0;
     bool spent_ = false;
+    std::vector<engine::RaycastHit> hits_;  // of this frame's sweep, kept so a frame allocates nothing
 };
 
 }  // namespace kits

@@ -156,7 +156,7 @@ void setShown(GameObject* go, bool on) {
 }  // namespace
 
 GameObject* MinimapController::makeChild(GameObject& parent, const char* name, float size) {
-    GameObject* go = engine::World::current().createObject(name, gameObject()->scene());
+    GameObject* go = world()->createObject(name, gameObject()->scene());
     go->setParent(&parent, false);
     auto* rt = go->addComponent<RectTransform>();
     rt->sizeDelta = {size, size};
@@ -174,7 +174,7 @@ void MinimapController::buildMarkers() {
     ringImage->raycastTarget = false;
     ring_ = ring;
 
-    GameObject* layer = engine::World::current().createObject("Blips", gameObject()->scene());
+    GameObject* layer = world()->createObject("Blips", gameObject()->scene());
     layer->setParent(gameObject(), false);
     auto* lrt = layer->addComponent<RectTransform>();
     lrt->anchorMin = {0, 0};
@@ -261,7 +261,8 @@ void MinimapController::showTargets(const std::string& tag, Mark mark, Color col
                                     float halfW, float halfH, std::size_t& used) {
     if (tag.empty()) return;
     const GameObject* self = player.get();
-    for (GameObject* g : engine::World::current().findAllWithTag(tag)) {
+    world()->findAllWithTag(tag, tagged_);
+    for (GameObject* g : tagged_) {
         if (g == self || !alive(*g)) continue;
         showTarget(g->transform().position(), mark, color, blipSize, from, fx, fz, halfW, halfH, used);
     }

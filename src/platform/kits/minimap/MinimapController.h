@@ -85,6 +85,7 @@ private:
 
     engine::Ref<engine::GameObject> ring_, layer_, playerMarker_, north_;
     std::vector<engine::Ref<engine::GameObject>> pool_;
+    std::vector<engine::GameObject*> tagged_;  // kept: a frame allocates nothing
     // The last ground heading seen (unit x, z), kept while the player points straight up or down.
     float headingX_ = 0, headingZ_ = 1;
 };

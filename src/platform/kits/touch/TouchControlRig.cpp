@@ -3,6 +3,7 @@
 #include "platform/engine/core/Registration.h"
 #include "platform/engine/input/VirtualAxes.h"
 #include "platform/kits/touch/TouchInput.h"
+#include "platform/kits/touch/TouchLook.h"
 
 namespace kits {
 
@@ -23,7 +24,14 @@ engine::Vec2 TouchControlRig::joystick() const {
 }
 
 engine::Vec2 TouchControlRig::aim() const {
-    return isActiveAndEnabled() ? engine::VirtualAxes::get(engine::VirtualAxes::kAim) : engine::Vec2{};
+    if (!isActiveAndEnabled()) return {};
+    const engine::Vec2 axis = engine::VirtualAxes::get(engine::VirtualAxes::kAim);
+    return look ? axis + look->aim() : axis;
+}
+
+void TouchControlRig::visitFields(engine::FieldVisitor& v) {
+    Component::visitFields(v);
+    v.field("look", look);
 }
 
 }  // namespace kits

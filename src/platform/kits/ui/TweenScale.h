@@ -1,27 +1,17 @@
 #pragma once
 // The UI toolkit's scale tween: while enabled, moves its object's local scale between `from` and `to` over
-// `duration` seconds of game time, once, over and over, or back and forth (a gentle pulse). Scenes place it
-// disabled and code switches it on through the component's enabled flag.
+// `duration` seconds of game time, once, over and over, or back and forth, a gentle pulse (see Tween).
 
-#include "platform/engine/core/Component.h"
-#include "platform/kits/ui/TweenStyle.h"
+#include "platform/kits/ui/Tween.h"
 
 namespace kits {
 
-class TweenScale : public engine::Component {
+class TweenScale : public Tween {
 public:
-    engine::Vec3 from{1, 1, 1};
-    engine::Vec3 to{1.1f, 1.1f, 1};
-    float duration = 0.6f;
-    TweenStyle style = TweenStyle::PingPong;
+    TweenScale() : Tween({1, 1, 1}, {1.1f, 1.1f, 1}, 0.6f, TweenStyle::PingPong) {}
 
-    float factor() const { return clock_.factor(style); }
-
-    void update() override;
-    void visitFields(engine::FieldVisitor& v) override;
-
-private:
-    TweenClock clock_;
+protected:
+    void apply(engine::Vec3 scale) override;
 };
 
 }  // namespace kits

@@ -43,7 +43,7 @@ State& state() {
 void record(std::string call, int placement) { AdCallLog::record(std::move(call) + " " + std::to_string(placement)); }
 
 engine::World* world() {
-    engine::World* w = engine::World::currentOrNull();
+    engine::World* w = engine::World::current();
     return w && w->activeScene() ? w : nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/backends/desktop/DesktopRig.h"
+#include "platform/kits/touch/TouchJoystick.h"
 
 using namespace desktoptest;
 using engine::Input;
@@ -472,6 +473,47 @@ TEST_F(DesktopControls, WhileARowWaitsThePauseKeyIsOnlyThatKey) {
     press(SDLK_ESCAPE);
     EXPECT_FALSE(active("/Canvas/ControlsPanel"));
     EXPECT_TRUE(active("/Canvas/SettingsPanel"));
+}
+
+// The desktop program played by a phone's rules (--platform android) on a touch screen: SDL's fingers are
+// pointers of their own, so one holds the stick while another, dragged on the free screen, turns the robot.
+TEST_F(DesktopControls, OnATouchScreenOneFingerHoldsTheStickWhileAnotherLooks) {
+    engine::Application::setPlatform(engine::RuntimePlatform::Android);  // the fixture puts the desktop back
+    engine::Prefs::setInt(StoredKeys::CurrentLevel, 7);
+    loadScene("GamePlay");
+    click("/Canvas/MissionPanel/Box/CloseButton");
+    frames(5);
+    ASSERT_TRUE(active("/Canvas/RobotControls/Joystick"));
+    ASSERT_TRUE(active("/Canvas/RobotControls/LookPad"));
+    const SDL_TouchID screen = 7;
+    // SDL gives fingers in fractions of the window from its top left.
+    auto finger = [&](Uint32 type, SDL_FingerID id, engine::Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = screen;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / static_cast<float>(backend->width());
+        e.tfinger.y = 1.0f - at.y / static_cast<float>(backend->height());
+        e.tfinger.windowID = SDL_GetWindowID(backend->window());
+        SDL_PushEvent(&e);
+    };
+    engine::GameObject* robot = object("/Robot");
+    const engine::Vec2 stick = object("/Canvas/RobotControls/Joystick")->getComponent<engine::RectTransform>()->screenRect().center();
+    const engine::Vec2 look{backend->width() * 0.6f, backend->height() * 0.55f};
+    finger(SDL_FINGERDOWN, 101, stick);
+    finger(SDL_FINGERDOWN, 102, look);
+    frames(2);
+    const engine::Vec3 facing = robot->transform().forward();
+    finger(SDL_FINGERMOTION, 102, look + engine::Vec2{120, 0});
+    frames(2);
+    const engine::Vec3 now = robot->transform().forward();
+    const float turn = std::atan2(now.x, now.z) - std::atan2(facing.x, facing.z);
+    EXPECT_GT(std::fabs(turn), 0.02f) << "the robot should turn with the finger";
+    EXPECT_EQ(object("/Canvas/RobotControls/Joystick")->getComponent<kits::TouchJoystick>()->heldBy(), 1);
+    finger(SDL_FINGERUP, 102, look + engine::Vec2{120, 0});
+    finger(SDL_FINGERUP, 101, stick);
+    frames(2);
+    EXPECT_EQ(object("/Canvas/RobotControls/Joystick")->getComponent<kits::TouchJoystick>()->heldBy(), -1);
 }
 
 TEST(DesktopKeys, SdlNamesEveryEngineKeyAsTheEngineDoes) {

@@ -19,7 +19,7 @@
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 
 namespace desktoptest {

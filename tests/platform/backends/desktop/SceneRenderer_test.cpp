@@ -6,7 +6,9 @@
 #include "platform/engine/core/Asset.h"
 #include "platform/engine/render/Mesh.h"
 
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/ContactShadow.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSettings.h"
@@ -96,12 +98,67 @@ TEST(SceneRenderer, ACharacterGetsASoftDiscOfShadowOnTheGroundUnderIt) {
     Vec2 near = onScreen({2.6f, 0.0f, -2.1f});
     Vec2 far = onScreen({2.6f, 0.0f, -3.6f});
     Rgb shaded = rig.at(near), farWith = rig.at(far);
-    rig.backend->sceneRenderer().contactShadowTags.clear();
+    rig.object("/PlayerCapsule")->getComponent<engine::ContactShadow>()->setEnabled(false);
     rig.frames();
     Rgb plain = rig.at(near);
     EXPECT_LT(shaded.sum(), plain.sum() * 9 / 10) << shaded.sum() << " vs " << plain.sum();
     // Outside the disc the ground is as it was.
     EXPECT_NEAR(farWith.sum(), rig.at(far).sum(), 3);
+}
+
+namespace {
+// Pixels that differ between two frames.
+int differing(const engine::Image& a, const engine::Image& b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < a.pixels.size() && i + 2 < b.pixels.size(); i += 4)
+        if (std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                std::abs(a.pixels[i + 2] - b.pixels[i + 2]) > 6)
+            ++n;
+    return n;
+}
+}  // namespace
+
+// Which objects are grounded by a disc is the scene's choice (a ContactShadow), not their tag's; and a disc is
+// cast on the ground below, never left hanging at the object's own height when there is no ground or the object
+// is too high above it.
+TEST(SceneRenderer, AContactShadowFallsOnTheGroundBelowOrNowhere) {
+    struct Case {
+        const char* what;
+        float lift;         // metres the capsule is raised
+        bool groundCollider;
+        float maxHeight;
+        bool disc;
+    };
+    const Case cases[] = {
+        {"standing on the ground", 0, true, 12, true},
+        {"a few metres up", 3, true, 12, true},
+        {"a few metres up with no ground below", 3, false, 12, false},
+        {"higher above the ground than its maxHeight", 3, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopRig rig("Lit3D");
+        engine::GameObject* capsule = rig.object("/PlayerCapsule");
+        capsule->transform().setPosition(capsule->transform().position() + Vec3{0, c.lift, 0});
+        rig.object("/Ground")->getComponent<engine::BoxCollider>()->setEnabled(c.groundCollider);
+        auto* shadow = capsule->getComponent<engine::ContactShadow>();
+        shadow->maxHeight = c.maxHeight;
+        rig.frames();
+        const engine::Image with = rig.shot;
+        shadow->setEnabled(false);
+        rig.frames();
+        if (c.disc)
+            EXPECT_GT(differing(with, rig.shot), 50);
+        else
+            EXPECT_EQ(differing(with, rig.shot), 0);
+    }
+    // An object tagged as nothing in particular gets a disc once the scene gives it one.
+    DesktopRig rig("Lit3D");
+    rig.frames();
+    const engine::Image before = rig.shot;
+    rig.object("/RedCube")->addComponent<engine::ContactShadow>();
+    rig.frames();
+    EXPECT_GT(differing(before, rig.shot), 50);
 }
 
 TEST(SceneRenderer, AMaterialsMainTextureIsSampledAcrossTheMesh) {

@@ -1,13 +1,19 @@
 // The UI canvas, checked by its pixels against what the scene says: a fill amount's length, a panel shown or
-// hidden, text drawn at its sizes, widget states, and the layout following the window.
+// hidden, text drawn at its sizes, widget states, the layout following the window, and what is drawn on top
+// being what the pointer hits.
 #include "platform/backends/desktop/UiRenderer.h"
+
+#include <functional>
 
 #include "platform/backends/desktop/FontLibrary.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasWalk.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Scrollbar.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIRaycaster.h"
 #include "platform/backends/desktop/DesktopRig.h"
 
 using namespace desktoptest;
@@ -252,4 +258,103 @@ TEST(FontLibrary, FindsDejaVuOrSaysWhichPackageToInstall) {
     EXPECT_FALSE(atlas.load(none, why));
     EXPECT_EQ(why, none.missingMessage());
     std::filesystem::remove_all(empty);
+}
+
+// Overlaps where the order decides what shows: a canvas made first but sorted on top, a child over its parent,
+// and the later of two siblings over the earlier. At each point the colour on screen is the colour of the
+// element the pointer's hit test names, and the order of the walk both take is the drawing order.
+TEST(UiRenderer, WhatIsDrawnOnTopIsWhatThePointerHits) {
+    DesktopRig rig("");
+    ASSERT_TRUE(rig.opened);
+    rig.world.resetToEmptyScene();
+    auto canvas = [&](const char* name, int order) {
+        engine::GameObject* go = rig.world.createObject(name);
+        go->addComponent<engine::Canvas>()->sortingOrder = order;
+        return go;
+    };
+    auto element = [&](engine::GameObject* parent, const char* name, Rect r, engine::Color c) {
+        engine::GameObject* go = rig.world.createObject(name);
+        go->setParent(parent, false);
+        auto* rt = go->addComponent<engine::RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->sizeDelta = {r.width, r.height};
+        rt->setAnchoredPosition({r.x, r.y});
+        go->addComponent<ui::Image>()->color = c;
+        return go;
+    };
+    const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, white{1, 1, 1, 1};
+    engine::GameObject* front = canvas("Front", 1);  // made first, drawn last
+    engine::GameObject* back = canvas("Back", 0);
+    element(front, "Red", {100, 100, 120, 80}, red);
+    engine::GameObject* greenPanel = element(back, "Green", {160, 60, 200, 200}, green);
+    element(greenPanel, "BlueChild", {120, 20, 60, 60}, blue);  // over its parent: (280..340, 80..140)
+    element(back, "Yellow", {400, 100, 100, 100}, yellow);
+    element(back, "White", {450, 150, 100, 100}, white);  // the later sibling, over Yellow
+    rig.frames(2);
+
+    std::vector<std::string> walked;
+    ui::CanvasWalk walk;
+    walk.walk(rig.world, [&](const ui::CanvasWalk::Element& e) { walked.push_back(e.object.name()); });
+    EXPECT_EQ(walked, (std::vector<std::string>{"Green", "BlueChild", "Yellow", "White", "Red"}));
+
+    struct Probe {
+        Vec2 at;
+        const char* topmost;
+        Rgb colour;
+    };
+    const Probe probes[] = {
+        {{180, 150}, "Red", {255, 0, 0}},         // Red over Green: the higher sorting order
+        {{250, 70}, "Green", {0, 255, 0}},        // Green alone
+        {{300, 100}, "BlueChild", {0, 0, 255}},   // a child over its parent
+        {{420, 120}, "Yellow", {255, 255, 0}},    // Yellow alone
+        {{475, 175}, "White", {255, 255, 255}},   // the later sibling over the earlier
+    };
+    for (const Probe& p : probes) {
+        engine::GameObject* hit = ui::UIRaycaster::topmostAt(p.at);
+        ASSERT_NE(hit, nullptr) << p.topmost;
+        EXPECT_EQ(hit->name(), p.topmost);
+        EXPECT_TRUE(near(rig.at(p.at), p.colour)) << p.topmost << " at " << p.at.x << "," << p.at.y;
+    }
+}
+
+// A text is laid out again when what its layout reads changes (its characters, colour, rectangle), not every
+// frame, and the change shows.
+TEST(UiRenderer, ATextIsLaidOutAgainOnlyWhenItChanges) {
+    DesktopRig rig("CanvasUI");
+    rig.frames(2);
+    ASSERT_TRUE(rig.backend->uiRenderer().hasFont()) << rig.backend->uiRenderer().fontMessage();
+    auto* text = rig.object("/Canvas/SmallText")->getComponent<ui::Text>();
+    auto* rect = rig.object("/Canvas/SmallText")->getComponent<engine::RectTransform>();
+    const engine::UiRenderer& ui = rig.backend->uiRenderer();
+    const long long settled = ui.textLayouts();
+    ASSERT_GT(settled, 0);
+    rig.frames(5);
+    EXPECT_EQ(ui.textLayouts(), settled);
+
+    const Rect band = rig.rectOf("/Canvas/SmallText");
+    auto lit = [&] {
+        int n = 0;
+        for (float y = band.y; y < band.yMax(); ++y) n += countAlongRow(rig, {band.x, y, band.width, 1}, [](Rgb c) { return c.sum() > 500; });
+        return n;
+    };
+    const int before = lit();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<bool()> shows;
+    };
+    const Change changes[] = {
+        {"characters", [&] { text->setText(text->text + text->text); }, [&] { return lit() > before; }},
+        {"colour", [&] { text->color = {0, 0, 0, 1}; }, [&] { return lit() == 0; }},
+        {"rectangle", [&] { rect->sizeDelta.x += 40; }, [] { return true; }},
+    };
+    for (const Change& c : changes) {
+        const long long was = ui.textLayouts();
+        c.apply();
+        rig.frames();
+        EXPECT_EQ(ui.textLayouts(), was + 1) << c.what;
+        EXPECT_TRUE(c.shows()) << c.what;
+        rig.frames(3);
+        EXPECT_EQ(ui.textLayouts(), was + 1) << c.what << ", settled again";
+    }
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/log/FileSink.h"
 #include "platform/engine/log/Log.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::DataPaths;
@@ -119,19 +120,6 @@ TEST(DataPaths, RelativeOverrideIsTakenFromTheWorkingFolder) {
     EXPECT_TRUE(paths.dataDir.is_absolute());
 }
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "twinform-paths-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 unsigned modeOf(const fs::path& p) {
     struct stat st{};
     ::stat(p.c_str(), &st);
@@ -139,10 +127,10 @@ unsigned modeOf(const fs::path& p) {
 }
 
 TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
-    TempFolder tmp;
-    fs::create_directories(tmp.path / "home");
-    fs::permissions(tmp.path / "home", fs::perms(0755));
-    Environment env({{"HOME", (tmp.path / "home").string()}});
+    testsupport::TempFolder tmp{"paths"};
+    fs::create_directories(tmp.path() / "home");
+    fs::permissions(tmp.path() / "home", fs::perms(0755));
+    Environment env({{"HOME", (tmp.path() / "home").string()}});
     DataPaths paths = DataPaths::resolve();
     std::string error;
     ASSERT_TRUE(paths.createFolders(&error)) << error;
@@ -150,24 +138,24 @@ TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
     EXPECT_TRUE(fs::is_directory(paths.stateDir));
     EXPECT_EQ(modeOf(paths.dataDir), 0700u);
     EXPECT_EQ(modeOf(paths.stateDir), 0700u);
-    EXPECT_EQ(modeOf(tmp.path / "home" / ".local"), 0700u);
-    EXPECT_EQ(modeOf(tmp.path / "home"), 0755u);
+    EXPECT_EQ(modeOf(tmp.path() / "home" / ".local"), 0700u);
+    EXPECT_EQ(modeOf(tmp.path() / "home"), 0755u);
     EXPECT_TRUE(paths.createFolders(&error)) << "a second call finds them there: " << error;
 }
 
 TEST(DataPaths, AFileInTheWayIsReported) {
-    TempFolder tmp;
-    std::ofstream(tmp.path / "blocker") << "x";
-    Environment env({{"TWINFORM_DATA_DIR", (tmp.path / "blocker" / "inner").string()}});
+    testsupport::TempFolder tmp{"paths"};
+    std::ofstream(tmp.path() / "blocker") << "x";
+    Environment env({{"TWINFORM_DATA_DIR", (tmp.path() / "blocker" / "inner").string()}});
     std::string error;
     EXPECT_FALSE(DataPaths::resolve().createFolders(&error));
     EXPECT_NE(error.find("blocker"), std::string::npos) << error;
 }
 
 TEST(DataPaths, SettingsAndLogWorkInTheOverrideFolder) {
-    TempFolder tmp;
+    testsupport::TempFolder tmp{"paths"};
     Environment env(std::map<std::string, std::string>{{"HOME", "/nonexistent-home"}});
-    DataPaths paths = DataPaths::resolve((tmp.path / "profile").string());
+    DataPaths paths = DataPaths::resolve((tmp.path() / "profile").string());
     ASSERT_TRUE(paths.createFolders());
     {
         engine::SqlitePrefsStore store(paths.settingsFile());
@@ -179,7 +167,7 @@ TEST(DataPaths, SettingsAndLogWorkInTheOverrideFolder) {
     engine::FileSink sink(paths.logFile());
     ASSERT_TRUE(sink.isOpen());
     sink.write(engine::LogLevel::Normal, "hello");
-    EXPECT_GT(fs::file_size(tmp.path / "profile" / "twinform.log"), 0u);
+    EXPECT_GT(fs::file_size(tmp.path() / "profile" / "twinform.log"), 0u);
     EXPECT_FALSE(fs::exists("/nonexistent-home"));
 }
 

@@ -245,7 +245,7 @@ TEST_F(Lifecycle, TagIndexSeesActiveObjectsOnly) {
     world.destroy(enemies[0]);
     world.tick(kFrame);
     EXPECT_EQ(world.countWithTag("Enemy"), 2);
-    EXPECT_EQ(GameObject::findWithTag("Enemy"), enemies[3]);
+    EXPECT_EQ(world.findWithTag("Enemy"), enemies[3]);
     EXPECT_EQ(world.countWithTag("Car"), 0);
 }
 

@@ -266,14 +266,14 @@ struct DeathSpawner : Component {
     How how = How::CreateOnDisable;
     const GameObject* effect = nullptr;
     void onDisable() override {
-        if (how == How::CreateOnDisable) spawn(World::current().createObject("fx"));
+        if (how == How::CreateOnDisable) spawn(World::current()->createObject("fx"));
     }
     void onDestroy() override {
         switch (how) {
-            case How::CopyOnDestroy: World::current().instantiate(*effect); break;
+            case How::CopyOnDestroy: World::current()->instantiate(*effect); break;
             case How::CreateInOwnSceneOnDestroy: spawn(gameObject()->scene()->createObject("fx")); break;
             case How::ChildOfSelfOnDestroy: {
-                GameObject* fx = World::current().createObject("fx");
+                GameObject* fx = World::current()->createObject("fx");
                 fx->setParent(gameObject());
                 spawn(fx);
                 break;
@@ -389,7 +389,7 @@ TEST_F(Scenes, CopiesKeepTheTemplatesLocalPoseUnderAParentAndTakeAGivenWorldPose
 TEST_F(Scenes, LoadAskedFromTheLastCallbacksOfAReplacedSceneWaitsForTheNextFrame) {
     struct BackToMenu : Component {
         bool asked = false;
-        void onDestroy() override { asked = World::current().loadNow(0); }
+        void onDestroy() override { asked = World::current()->loadNow(0); }
     };
     world.loadNow(0);
     auto* back = world.find("menu")->addComponent<BackToMenu>();

@@ -13,24 +13,12 @@
 #include <vector>
 
 #include "platform/engine/log/FileSink.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "twinform-log-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 std::vector<std::string> fileLines(const fs::path& p) {
     std::ifstream in(p);
@@ -101,8 +89,8 @@ TEST(FileSink, FormatsStampLevelAndText) {
 }
 
 TEST(FileSink, AppendsOneStampedLinePerWriteAndKeepsEarlierLines) {
-    TempFolder dir;
-    fs::path file = dir.path / "twinform.log";
+    testsupport::TempFolder dir{"log"};
+    fs::path file = dir.path() / "twinform.log";
     {
         std::ofstream(file) << "from an earlier run\n";
     }
@@ -127,9 +115,9 @@ TEST(FileSink, AppendsOneStampedLinePerWriteAndKeepsEarlierLines) {
 // Each line is "<24-character stamp> [normal] line-NN" (42 bytes with its line feed); a cap of 200 bytes holds
 // four of them.
 TEST(FileSink, RotatesAtItsSizeKeepingOnePreviousFile) {
-    TempFolder dir;
-    const fs::path file = dir.path / "twinform.log";
-    const fs::path previous = dir.path / "twinform.log.1";
+    testsupport::TempFolder dir{"log"};
+    const fs::path file = dir.path() / "twinform.log";
+    const fs::path previous = dir.path() / "twinform.log.1";
     FileSink sink(file, 200);
     ASSERT_TRUE(sink.isOpen()) << sink.error();
     for (int i = 10; i < 23; ++i) sink.write(LogLevel::Normal, "line-" + std::to_string(i));
@@ -143,21 +131,21 @@ TEST(FileSink, RotatesAtItsSizeKeepingOnePreviousFile) {
     ASSERT_EQ(current.size(), 1u);
     EXPECT_NE(current.back().find("line-22"), std::string::npos);
     EXPECT_LE(fs::file_size(file), 200u);
-    EXPECT_FALSE(fs::exists(dir.path / "twinform.log.2"));
+    EXPECT_FALSE(fs::exists(dir.path() / "twinform.log.2"));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // Two writers on one file (two copies of the game): it rotates once between them, both go on in the new file,
 // and no line is lost between the two files.
 TEST(FileSink, WritersSharingTheFileRotateItOnce) {
-    TempFolder dir;
-    const fs::path file = dir.path / "twinform.log";
+    testsupport::TempFolder dir{"log"};
+    const fs::path file = dir.path() / "twinform.log";
     FileSink a(file, 400), b(file, 400);
     for (int i = 0; i < 6; ++i) {
         a.write(LogLevel::Normal, "a" + std::to_string(i));
         b.write(LogLevel::Normal, "b" + std::to_string(i));
     }
-    std::vector<std::string> all = fileLines(dir.path / "twinform.log.1");
+    std::vector<std::string> all = fileLines(dir.path() / "twinform.log.1");
     for (auto& l : fileLines(file)) all.push_back(l);
     ASSERT_EQ(all.size(), 12u);
     for (int i = 0; i < 6; ++i) {
@@ -165,16 +153,16 @@ TEST(FileSink, WritersSharingTheFileRotateItOnce) {
         EXPECT_NE(all[2 * i + 1].find("] b" + std::to_string(i)), std::string::npos) << all[2 * i + 1];
     }
     EXPECT_LE(fs::file_size(file), 400u);
-    EXPECT_LE(fs::file_size(dir.path / "twinform.log.1"), 400u);
+    EXPECT_LE(fs::file_size(dir.path() / "twinform.log.1"), 400u);
 }
 
 TEST(FileSink, UnopenableFileDropsLinesWithoutFailing) {
-    TempFolder dir;
-    FileSink sink(dir.path / "missing-folder" / "twinform.log");
+    testsupport::TempFolder dir{"log"};
+    FileSink sink(dir.path() / "missing-folder" / "twinform.log");
     EXPECT_FALSE(sink.isOpen());
     EXPECT_FALSE(sink.error().empty());
     sink.write(LogLevel::Error, "goes nowhere");
-    EXPECT_FALSE(fs::exists(dir.path / "missing-folder"));
+    EXPECT_FALSE(fs::exists(dir.path() / "missing-folder"));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct RefPair {
 // Nothing in these scenes gets pushed, so shapes stay as they are through the pass.
 std::vector<RefPair> referencePairs() {
     std::vector<Collider*> live;
-    for (Collider* c : World::current().findObjectsOfType<Collider>())
+    for (Collider* c : World::current()->findObjectsOfType<Collider>())
         if (c->isActiveAndEnabled()) live.push_back(c);
     std::vector<RefPair> out;
     for (std::size_t i = 0; i < live.size(); ++i)

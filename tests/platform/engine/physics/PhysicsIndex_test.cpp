@@ -34,7 +34,7 @@ namespace {
 // Every live collider in creation order, with its shape as of now.
 std::vector<Collider*> liveColliders() {
     std::vector<Collider*> out;
-    for (Collider* c : World::current().findObjectsOfType<Collider>())
+    for (Collider* c : World::current()->findObjectsOfType<Collider>())
         if (c->isActiveAndEnabled()) out.push_back(c);
     return out;
 }

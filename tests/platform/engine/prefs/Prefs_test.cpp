@@ -17,24 +17,12 @@
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
 #include "platform/engine/prefs/SqlitePrefsStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "twinform-prefs-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 struct StoreKind {
     const char* name;
@@ -125,7 +113,7 @@ std::string show(const PrefValue& v) {
 class PrefsRules : public ::testing::TestWithParam<StoreKind> {
 protected:
     void TearDown() override { Prefs::useStore(nullptr); }
-    TempFolder folder;
+    testsupport::TempFolder folder{"prefs"};
 };
 
 TEST_P(PrefsRules, ReadCasesGiveTheirValues) {
@@ -133,16 +121,16 @@ TEST_P(PrefsRules, ReadCasesGiveTheirValues) {
     ScopedLogCapture log;
     for (const ReadCase& c : readCases()) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder.path);
-        fs::create_directories(folder.path);
-        Prefs::useStore(kind.open(folder.path));
+        fs::remove_all(folder.path());
+        fs::create_directories(folder.path());
+        Prefs::useStore(kind.open(folder.path()));
         for (const auto& w : c.writes) writeThroughPrefs(w);
 
         EXPECT_EQ(show(readThroughPrefs(c)), show(c.expected));
         EXPECT_EQ(Prefs::hasKey("k"), c.present);
         if (kind.persistent) {
             Prefs::useStore(nullptr);  // closes the file
-            Prefs::useStore(kind.open(folder.path));
+            Prefs::useStore(kind.open(folder.path()));
             EXPECT_EQ(show(readThroughPrefs(c)), show(c.expected)) << "after reopening";
             EXPECT_EQ(Prefs::hasKey("k"), c.present) << "after reopening";
         }
@@ -152,7 +140,7 @@ TEST_P(PrefsRules, ReadCasesGiveTheirValues) {
 
 TEST_P(PrefsRules, DeleteKeyAndDeleteAll) {
     const StoreKind& kind = GetParam();
-    Prefs::useStore(kind.open(folder.path));
+    Prefs::useStore(kind.open(folder.path()));
     Prefs::setInt("a", 1);
     Prefs::setFloat("b", 2.0f);
     Prefs::setString("c", "three");
@@ -173,20 +161,20 @@ TEST_P(PrefsRules, DeleteKeyAndDeleteAll) {
     checkAfterDeleteAll();
     if (kind.persistent) {
         Prefs::useStore(nullptr);
-        Prefs::useStore(kind.open(folder.path));
+        Prefs::useStore(kind.open(folder.path()));
         checkAfterDeleteAll();
     }
 }
 
 TEST_P(PrefsRules, NaNFloatStaysAFloat) {
     const StoreKind& kind = GetParam();
-    Prefs::useStore(kind.open(folder.path));
+    Prefs::useStore(kind.open(folder.path()));
     Prefs::setFloat("n", std::nanf(""));
     EXPECT_TRUE(std::isnan(Prefs::getFloat("n", 1.0f)));
     EXPECT_EQ(Prefs::getInt("n", 3), 3);
     if (kind.persistent) {
         Prefs::useStore(nullptr);
-        Prefs::useStore(kind.open(folder.path));
+        Prefs::useStore(kind.open(folder.path()));
         EXPECT_TRUE(std::isnan(Prefs::getFloat("n", 1.0f)));
         EXPECT_EQ(Prefs::getInt("n", 3), 3);
     }
@@ -205,10 +193,10 @@ TEST(Prefs, StartsWithAnInMemoryStoreAndUseStoreNullRestoresOne) {
 
 TEST(Prefs, SaveBeforeExitNamesHowManyValuesNeverReachedTheDisk) {
     // The settings path is a folder, so the store cannot be opened (whoever runs the test, root included).
-    TempFolder folder;
-    fs::create_directory(folder.path / "settings.sqlite3");
+    testsupport::TempFolder folder{"prefs"};
+    fs::create_directory(folder.path() / "settings.sqlite3");
     ScopedLogCapture log;
-    Prefs::useStore(std::make_unique<SqlitePrefsStore>(folder.path / "settings.sqlite3"));
+    Prefs::useStore(std::make_unique<SqlitePrefsStore>(folder.path() / "settings.sqlite3"));
     ASSERT_EQ(log.texts().size(), 1u);
     Prefs::setInt("LevelLock", 3);
     Prefs::setString("GameId", "abc");

@@ -27,24 +27,12 @@
 #include <vector>
 
 #include "platform/engine/log/Log.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "twinform-sqlprefs-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -76,8 +64,8 @@ std::vector<fs::path> asideFiles(const fs::path& folder) {
 }
 
 TEST(SqlitePrefsStore, ValuesOfEveryTypeSurviveReopen) {
-    TempFolder dir;
-    fs::path file = dir.path / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "settings.sqlite3";
     std::string big(100000, 'z');
     {
         SqlitePrefsStore store(file);
@@ -103,8 +91,8 @@ TEST(SqlitePrefsStore, ValuesOfEveryTypeSurviveReopen) {
 
 TEST(SqlitePrefsStore, EachWriteIsOnDiskWhenItReturns) {
     // A second connection sees the value while the store stays open: it is committed, not only cached.
-    TempFolder dir;
-    fs::path file = dir.path / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "settings.sqlite3";
     SqlitePrefsStore store(file);
     store.set("LevelLock", 6);
     store.set("GameId", std::string("abc"));
@@ -141,8 +129,8 @@ TEST(SqlitePrefsStore, EachWriteIsOnDiskWhenItReturns) {
 }
 
 TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
-    TempFolder dir;
-    fs::path file = dir.path / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "settings.sqlite3";
     std::mt19937 rng(0x5eed);
     // The extra pause lands a kill anywhere inside the write after the last one seen.
     std::uniform_int_distribution<int> killAfterUs(0, 40000);
@@ -215,7 +203,7 @@ TEST(SqlitePrefsStore, EveryReturnedWriteSurvivesSigkill) {
             EXPECT_GE(std::get<int>(*last), reported.back());
         }
     }
-    EXPECT_TRUE(asideFiles(dir.path).empty());
+    EXPECT_TRUE(asideFiles(dir.path()).empty());
     // The rounds must really have killed writers in the middle of their stream.
     EXPECT_GE(killedMidStream, 15);
     EXPECT_GE(totalReported, 100u);
@@ -268,8 +256,8 @@ TEST_P(ProcessesStartingTogether, EveryProcessKeepsEveryValueOnTheOneFile) {
     int failedRounds = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        TempFolder dir;
-        fs::path file = dir.path / "settings.sqlite3";
+        testsupport::TempFolder dir{"sqlprefs"};
+        fs::path file = dir.path() / "settings.sqlite3";
         if (GetParam().damaged) writeBytes(file, std::string(8192, 'x'));
         int start[2];
         ASSERT_EQ(::pipe(start), 0);
@@ -309,9 +297,9 @@ TEST_P(ProcessesStartingTogether, EveryProcessKeepsEveryValueOnTheOneFile) {
                 if (store.get("p" + std::to_string(i) + ".k" + std::to_string(k)) != PrefValue(i * 1000 + k)) ++missing;
         EXPECT_EQ(missing, 0);
         const std::size_t expectedAside = GetParam().damaged ? 1u : 0u;
-        EXPECT_EQ(asideFiles(dir.path).size(), expectedAside);
+        EXPECT_EQ(asideFiles(dir.path()).size(), expectedAside);
         EXPECT_EQ(movers, static_cast<int>(expectedAside));
-        if (missing || asideFiles(dir.path).size() != expectedAside) roundFailed = true;
+        if (missing || asideFiles(dir.path()).size() != expectedAside) roundFailed = true;
         if (roundFailed) ++failedRounds;
     }
     std::printf("[          ] %d processes x %d rounds, %d rounds went wrong\n", kProcesses, kRounds, failedRounds);
@@ -375,8 +363,8 @@ std::vector<DamageCase> damageCases() {
 class UnreadableStore : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(UnreadableStore, IsMovedAsideWithOneErrorLineAndAFreshStoreWorks) {
-    TempFolder dir;
-    fs::path file = dir.path / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "settings.sqlite3";
     GetParam().make(file);
     ASSERT_TRUE(fs::exists(file));
     std::string before = readBytes(file);
@@ -408,7 +396,7 @@ TEST_P(UnreadableStore, IsMovedAsideWithOneErrorLineAndAFreshStoreWorks) {
     EXPECT_TRUE(reopened.movedAsidePath().empty());
     EXPECT_EQ(log.texts().size(), 1u) << "the fresh store opens without complaint";
     EXPECT_EQ(readBytes(aside), before);
-    EXPECT_EQ(asideFiles(dir.path).size(), 1u);
+    EXPECT_EQ(asideFiles(dir.path()).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, UnreadableStore, ::testing::ValuesIn(damageCases()),
@@ -416,8 +404,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, UnreadableStore, ::testing::ValuesIn(damageCase
 
 TEST(SqlitePrefsStore, LogBesideAnUnreadableFileMovesWithIt) {
     // A leftover log would otherwise be replayed into the fresh file.
-    TempFolder dir;
-    fs::path file = dir.path / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "settings.sqlite3";
     writeBytes(file, "not a database at all, but long enough to have a header........................");
     writeBytes(fs::path(file.string() + "-wal"), "stale log");
 
@@ -431,8 +419,8 @@ TEST(SqlitePrefsStore, LogBesideAnUnreadableFileMovesWithIt) {
 }
 
 TEST(SqlitePrefsStore, TwoDamagedFilesInOneSecondGetDistinctAsideNames) {
-    TempFolder dir;
-    fs::path file = dir.path / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "settings.sqlite3";
     ScopedLogCapture log;
     writeBytes(file, std::string(5000, 'x'));
     fs::path first = SqlitePrefsStore(file).movedAsidePath();
@@ -446,20 +434,20 @@ TEST(SqlitePrefsStore, TwoDamagedFilesInOneSecondGetDistinctAsideNames) {
 }
 
 TEST(SqlitePrefsStore, EmptyFileIsANewStoreNotADamagedOne) {
-    TempFolder dir;
-    fs::path file = dir.path / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "settings.sqlite3";
     writeBytes(file, "");
     ScopedLogCapture log;
     SqlitePrefsStore store(file);
     EXPECT_TRUE(store.persistent());
     EXPECT_TRUE(store.movedAsidePath().empty());
     EXPECT_TRUE(log.texts().empty());
-    EXPECT_TRUE(asideFiles(dir.path).empty());
+    EXPECT_TRUE(asideFiles(dir.path()).empty());
 }
 
 TEST(SqlitePrefsStore, MissingFolderKeepsValuesInMemoryWithOneErrorLine) {
-    TempFolder dir;
-    fs::path file = dir.path / "no-such-folder" / "settings.sqlite3";
+    testsupport::TempFolder dir{"sqlprefs"};
+    fs::path file = dir.path() / "no-such-folder" / "settings.sqlite3";
     ScopedLogCapture log;
     SqlitePrefsStore store(file);
     EXPECT_FALSE(store.persistent());
@@ -478,7 +466,7 @@ TEST(SqlitePrefsStore, MissingFolderKeepsValuesInMemoryWithOneErrorLine) {
 class LockedStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = dir.path / "settings.sqlite3";
+        file = dir.path() / "settings.sqlite3";
         store = std::make_unique<SqlitePrefsStore>(file, SqlitePrefsStore::Options{0});
         ASSERT_TRUE(store->persistent());
         ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
@@ -495,7 +483,7 @@ protected:
         return std::make_unique<SqlitePrefsStore>(file);
     }
 
-    TempFolder dir;
+    testsupport::TempFolder dir{"sqlprefs"};
     fs::path file;
     std::unique_ptr<SqlitePrefsStore> store;
     sqlite3* other = nullptr;

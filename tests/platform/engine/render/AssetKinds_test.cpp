@@ -11,6 +11,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Sprite.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,7 +21,6 @@ namespace {
 class AssetKinds : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tf-asset-kinds-" + std::to_string(::getpid()));
         fs::create_directories(dir / "ui");
         Image img;
         img.width = 4;
@@ -29,7 +29,6 @@ protected:
         write("ui/icon.png", img.encodePng());
         registry.setContentDir(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -41,7 +40,8 @@ protected:
         return dynamic_cast<T*>(registry.get(kind, path, error));
     }
 
-    fs::path dir;
+    testsupport::TempFolder folder_{"asset-kinds"};
+    const fs::path dir = folder_.path();
     AssetRegistry registry;
     std::string error;
 };

@@ -2,6 +2,7 @@
 // pass and as what, the redirects a transfer may follow, the body cap and the status text.
 
 #include "platform/engine/web/AddressPolicy.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,8 @@ TEST(AddressPolicy, SchemesPassOrAreNamed) {
 }
 
 TEST(AddressPolicy, FileAddressBecomesTheResolvedFileInsideTheRoot) {
-    std::string tmpl = (fs::temp_directory_path() / "twinform-policy-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    const fs::path top = tmpl;
+    const testsupport::TempFolder folder{"policy"};
+    const fs::path& top = folder.path();
     fs::create_directories(top / "content" / "sub");
     std::ofstream(top / "content" / "sub" / "a b.txt") << "x";
     std::ofstream(top / "secret.txt") << "y";
@@ -69,7 +69,6 @@ TEST(AddressPolicy, FileAddressBecomesTheResolvedFileInsideTheRoot) {
     EXPECT_EQ(error, "File addresses cannot be read: no content folder is set");
     EXPECT_FALSE(AddressPolicy::plan("file://otherhost/etc/passwd", root, error));
     EXPECT_EQ(error, "File address of another host: only files in the content folder can be read");
-    fs::remove_all(top);
 }
 
 TEST(AddressPolicy, RedirectsOnlyToTheWebAndUpToTheCap) {

@@ -22,6 +22,7 @@
 #include "platform/engine/world/World.h"
 #include "platform/engine/web/WebRequestsHook.h"
 #include "platform/engine/web/LocalServers.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using webtest::BoundSocket;
@@ -302,8 +303,8 @@ TEST_F(WebRequestTest, RedirectToALocalFileIsRefused) {
 }
 
 TEST_F(WebRequestTest, FileAddresses) {
-    fs::path dir = fs::temp_directory_path() / ("twinform-web-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder folder{"web"};
+    const fs::path& dir = folder.path();
     WebRequests::setFileRoot(dir);
     std::string png = pngFile();
     std::ofstream(dir / "icon.png", std::ios::binary) << png;
@@ -322,17 +323,14 @@ TEST_F(WebRequestTest, FileAddresses) {
     WebRequestOptions small;
     small.maxBodyBytes = 10;
     EXPECT_EQ(fetch("file://" + (dir / "icon.png").string(), small)->error(), "Maximum file size exceeded");
-    fs::remove_all(dir);
 }
 
 namespace {
 // A content folder with files and links, beside files of the player's that no address may read.
 struct ContentTree {
-    fs::path top, content;
+    testsupport::TempFolder folder{"webfiles"};
+    fs::path top = folder.path(), content;
     ContentTree() {
-        std::string tmpl = (fs::temp_directory_path() / "twinform-webfiles-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        top = tmpl;
         content = top / "content";
         fs::create_directories(content / "docs");
         fs::create_directories(top / "content-other");
@@ -344,10 +342,6 @@ struct ContentTree {
         fs::create_symlink(top / "secret.txt", content / "link-out");
         fs::create_symlink(top, content / "folder-link-out");
         fs::create_symlink(top / "appears-later.txt", content / "dangling");
-    }
-    ~ContentTree() {
-        std::error_code ec;
-        fs::remove_all(top, ec);
     }
 };
 
@@ -539,12 +533,11 @@ TEST_F(WebRequestTest, OfflineRefusesNetworkAddressesButNotFiles) {
     EXPECT_EQ(r->error(), "Network is unreachable");
     EXPECT_EQ(hits.load(), 0);
 
-    fs::path dir = fs::temp_directory_path() / ("twinform-web-offline-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder folder{"web-offline"};
+    const fs::path& dir = folder.path();
     WebRequests::setFileRoot(dir);
     std::ofstream(dir / "local.txt") << "local";
     EXPECT_EQ(fetch("file://" + (dir / "local.txt").string())->text(), "local");
-    fs::remove_all(dir);
 
     WebRequests::setOffline(false);
     EXPECT_EQ(fetch(http.url("/hello"))->text(), "hello, world");

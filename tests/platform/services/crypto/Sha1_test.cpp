@@ -1,5 +1,6 @@
-// The game's own SHA-1, HMAC and PBKDF2 (what the browser build derives its keys with), against the published
-// vectors, against OpenSSL's PBKDF2 over many shapes of input, and deciphering the shared cipher fixtures.
+// The game's own SHA-1 and PBKDF2 (what the browser build derives its keys with): the published digests,
+// agreement with OpenSSL's PBKDF2 over many shapes of input, and deciphering the shared cipher fixtures. The
+// PBKDF2 vectors both implementations meet are in Pbkdf2_test.
 
 #include "platform/services/crypto/Sha1.h"
 
@@ -12,28 +13,16 @@
 #include "platform/services/crypto/Base64.h"
 #include "platform/services/crypto/Pbkdf2.h"
 #include "platform/services/crypto/Rijndael256Cbc.h"
+#include "support/CipherVectors.h"
+#include "support/FileText.h"
+#include "support/Hex.h"
 
 namespace services::crypto {
 namespace {
 
-std::string toHex(std::span<const std::uint8_t> bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (const std::uint8_t b : bytes) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
+using testsupport::toHex;
 
 std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(Sha1, PublishedDigests) {
     const std::string million(1000000, 'a');
@@ -51,30 +40,6 @@ TEST(Sha1, PublishedDigests) {
         pieces.update(std::span(reinterpret_cast<const std::uint8_t*>(million.data()) + i,
                                 std::min(n, million.size() - i)));
     EXPECT_EQ(toHex(pieces.finish()), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
-}
-
-TEST(PortablePbkdf2, MatchesRfc6070Vectors) {
-    struct Case {
-        std::string pass, salt;
-        int iterations;
-        std::size_t length;
-        const char* hex;
-    };
-    const Case cases[] = {
-        {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
-        {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
-        {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
-        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
-         "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
-    };
-    for (const Case& c : cases) {
-        const auto key = PortablePbkdf2::hmacSha1(c.pass, bytes(c.salt), c.iterations, c.length);
-        ASSERT_TRUE(key.has_value());
-        EXPECT_EQ(toHex(*key), c.hex) << c.pass << " " << c.iterations;
-    }
-    EXPECT_FALSE(PortablePbkdf2::hmacSha1("p", bytes("s"), 0, 32).has_value());
-    EXPECT_FALSE(PortablePbkdf2::hmacSha1("p", bytes("s"), 1, 0).has_value());
 }
 
 TEST(PortablePbkdf2, AgreesWithOpenSslOverManyShapes) {
@@ -95,30 +60,21 @@ TEST(PortablePbkdf2, AgreesWithOpenSslOverManyShapes) {
 }
 
 TEST(PortablePbkdf2, DeciphersEverySharedCipherFixture) {
-    const std::string dir = TWINFORM_SHARED_FIXTURES_DIR "/cipher/";
-    std::istringstream lines(readFile(dir + "vectors.tsv"));
-    std::string line;
-    std::getline(lines, line);  // header
     int checked = 0;
-    while (std::getline(lines, line)) {
-        if (line.empty()) continue;
-        std::istringstream fields(line);
-        std::string name, saltHex, ivHex, base64;
-        std::getline(fields, name, '\t');
-        std::getline(fields, saltHex, '\t');
-        std::getline(fields, ivHex, '\t');
-        std::getline(fields, base64, '\t');
-        const auto all = Base64::decode(base64);
-        ASSERT_TRUE(all.has_value()) << name;
-        ASSERT_GT(all->size(), 64u) << name;
-        EXPECT_EQ(toHex(std::span(*all).first(32)), saltHex) << name;
-        const auto key = PortablePbkdf2::hmacSha1("Zq7Lm2Xp9Rt4Vb8N", std::span(*all).first(32), 1000, 32);
+    for (const auto& v : testsupport::cipherVectors()) {
+        const auto all = Base64::decode(v.base64);
+        ASSERT_TRUE(all.has_value()) << v.name;
+        ASSERT_GT(all->size(), 64u) << v.name;
+        EXPECT_EQ(toHex(std::span(*all).first(32)), v.saltHex) << v.name;
+        const auto key = PortablePbkdf2::hmacSha1(testsupport::kCipherFixturePass, std::span(*all).first(32), 1000, 32);
         ASSERT_TRUE(key.has_value());
         const auto plain = Rijndael256Cbc::decryptPadded(std::span<const std::uint8_t, 32>(key->data(), 32),
                                                          std::span<const std::uint8_t, 32>(all->data() + 32, 32),
                                                          std::span(*all).subspan(64));
-        ASSERT_TRUE(plain.has_value()) << name;
-        EXPECT_EQ(std::string(plain->begin(), plain->end()), readFile(dir + name + ".plain")) << name;
+        ASSERT_TRUE(plain.has_value()) << v.name;
+        EXPECT_EQ(std::string(plain->begin(), plain->end()),
+                  testsupport::readFile(testsupport::cipherFixturePath(v.name + ".plain")))
+            << v.name;
         ++checked;
     }
     EXPECT_EQ(checked, 7);  // every row of vectors.tsv

@@ -5,9 +5,10 @@
 //     engine::World world;
 //     auto systems = engine::installStandardSystems(world);   // physics, input and UI, audio, web transfers
 //
-// The returned object owns the systems and takes them out of the world when destroyed; destroy it before the
-// world. Installing also puts the engine's process-wide input, cursor, screen, physics and render settings
-// back to their defaults, and clears the one-shot sound record.
+// The world knows its systems only as frame hooks registered into it; this room, above the world and the
+// systems, is the one that knows them all. The returned object owns the systems and takes them out of the world
+// when destroyed; destroy it before the world. Installing also puts the engine's process-wide input, cursor,
+// screen, physics and render settings back to their defaults, and clears the one-shot sound record.
 
 #include <memory>
 
@@ -19,6 +20,9 @@ class InputSystem;
 class PhysicsSystem;
 class World;
 class WebRequestsHook;
+namespace ui {
+class GuiPassHook;
+}
 
 class StandardSystems {
 public:
@@ -36,6 +40,7 @@ private:
     World& world_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<ui::GuiPassHook> gui_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<WebRequestsHook> web_;
 };

@@ -9,7 +9,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "platform/engine/world/StandardSystems.h"
+#include "platform/engine/systems/StandardSystems.h"
 #include "platform/engine/world/World.h"
 
 using namespace engine;
