@@ -175,6 +175,26 @@ TEST_F(AimPixelsDesktop, AHitFlashesTheMarkerAtTheCrosshair) {
     EXPECT_FALSE(whiteAt({centre.x + d, centre.y + d}));
 }
 
+// Level 1's objective beacon, shown when the briefing closes, stands clear of the lines from the sniper's eye to
+// the level's zombies (it hid them once, standing straight ahead): at least 4 m from each, across the ground.
+TEST_F(AimPixelsDesktop, TheObjectiveBeaconStandsBesideTheSniperSightLines) {
+    engine::GameObject* beacon = rig->object("/World/Beacons/Beacon01");
+    ASSERT_TRUE(beacon->activeInHierarchy());
+    const engine::Vec3 eye = engine::Camera::main()->transform().position();
+    const engine::Vec3 b = beacon->transform().position();
+    int lines = 0;
+    for (const char* name : {"Zombie01", "Zombie02", "Zombie03"}) {
+        const engine::Vec3 z = rig->object(std::string("/EnemyGroup01/") + name)->transform().position();
+        // The nearest point of the line eye → zombie to the beacon's axis, on the ground plane.
+        const engine::Vec2 e{eye.x, eye.z}, d{z.x - eye.x, z.z - eye.z}, p{b.x, b.z};
+        const float t = std::clamp(((p.x - e.x) * d.x + (p.y - e.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
+        const float across = std::hypot(e.x + d.x * t - p.x, e.y + d.y * t - p.y);
+        EXPECT_GT(across, 4.0f) << name;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3);
+}
+
 // The scope's promise measured, not worked out: in level 1 a zombie where the level puts it (about 62 m from
 // the watchtower's top, the one the field's car does not drive in front of) stands at least 40 pixels tall at
 // 720 lines with the zoom held.

@@ -23,6 +23,7 @@ namespace {
 using namespace publishertest;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAre;
 using services::AnalyticsLog;
 using services::PushService;
 using Strings = std::vector<std::string>;
@@ -147,7 +148,8 @@ TEST_F(Push, AMessageThatOnlyArrivedSendsOneEventAndOpensNothing) {
     drop("m3.json", R"({"from": "campaigns", "opened": true, "data": {}})");
     ASSERT_TRUE(handled(before + 2));
     tick();
-    EXPECT_THAT(AnalyticsLog::events(), ElementsAre("Open_Notification_Received", "Open_Notification_Opened"));
+    // Either may be taken first: files there before the inbox is watched wait to settle.
+    EXPECT_THAT(AnalyticsLog::events(), UnorderedElementsAre("Open_Notification_Received", "Open_Notification_Opened"));
     EXPECT_TRUE(opened().empty());
 }
 

@@ -54,7 +54,8 @@ bool ContactShadows::init(std::string& error) {
 
 void ContactShadows::gather(World& world, GlMeshCache& meshes, std::vector<Disc>& out) {
     out.clear();
-    for (ContactShadow* shadow : world.findObjectsOfType<ContactShadow>()) {
+    world.findObjectsOfType(casters_);
+    for (ContactShadow* shadow : casters_) {
         if (!shadow->isActiveAndEnabled()) continue;
         GameObject* go = shadow->gameObject();
         // The footprint: the object's visible renderers, from above.

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class ContactShadow;
 class GlMeshCache;
 class World;
 
@@ -29,12 +30,13 @@ public:
 
     bool init(std::string& error);
     // The discs of the world's active contact shadows that have ground under them.
-    static void gather(World& world, GlMeshCache& meshes, std::vector<Disc>& out);
+    void gather(World& world, GlMeshCache& meshes, std::vector<Disc>& out);
     void draw(const std::vector<Disc>& discs, const gl::Mat4& viewProj);
 
 private:
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;
+    std::vector<ContactShadow*> casters_;  // kept between frames so that gathering allocates nothing
 };
 
 }  // namespace engine

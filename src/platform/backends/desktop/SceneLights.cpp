@@ -11,7 +11,8 @@ void SceneLights::gather(World& world) {
     dirCount = 0;
     points.clear();
     dirs_.clear();
-    for (Light* l : world.findObjectsOfType<Light>()) {
+    world.findObjectsOfType(all_);
+    for (Light* l : all_) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
         if (l->type == LightType::Directional) {
             Color c = l->color;

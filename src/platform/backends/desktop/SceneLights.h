@@ -30,7 +30,9 @@ private:
         Color color;
         float strength;
     };
-    std::vector<Directional> dirs_;  // kept between frames so that gathering allocates nothing
+    // Kept between frames so that gathering allocates nothing.
+    std::vector<Light*> all_;
+    std::vector<Directional> dirs_;
 };
 
 // The point lights one camera's models are lit by.

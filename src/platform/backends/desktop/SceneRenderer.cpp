@@ -279,7 +279,8 @@ void SceneRenderer::gatherCamera(World& world, Camera& cam, Pass& pass) {
     std::vector<Draw>& transparent = pass.transparent;
     opaque.clear();
     transparent.clear();
-    for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
+    world.findObjectsOfType(meshRenderers_);
+    for (MeshRenderer* mr : meshRenderers_) {
         if (!mr->isActiveAndEnabled()) continue;
         auto* mf = mr->gameObject()->getComponent<MeshFilter>();
         Mesh* mesh = mf ? mf->mesh.get() : nullptr;
@@ -311,7 +312,8 @@ void SceneRenderer::gatherCamera(World& world, Camera& cam, Pass& pass) {
     }
     Mesh* quad = Mesh::builtin(PrimitiveType::Quad);
     GlMeshCache::Buffers quadBuffers = meshes_.get(*quad);
-    for (SpriteRenderer* sr : world.findObjectsOfType<SpriteRenderer>()) {
+    world.findObjectsOfType(spriteRenderers_);
+    for (SpriteRenderer* sr : spriteRenderers_) {
         if (!sr->isActiveAndEnabled()) continue;
         Sprite* sp = sr->sprite.get();
         if (!sp) continue;
@@ -401,7 +403,7 @@ void SceneRenderer::gatherCamera(World& world, Camera& cam, Pass& pass) {
     pass.sky = cam.clearFlags == CameraClearFlags::Skybox;
     if (pass.sky) pass.skyView = SkyAndFog::skyFor(cam, camRot, tanX, tanY, *textures_);
     if (quality_.contactShadows)
-        ContactShadows::gather(world, meshes_, pass.discs);
+        shadows_.gather(world, meshes_, pass.discs);
     else
         pass.discs.clear();
 }

@@ -24,6 +24,8 @@
 namespace engine {
 
 class Camera;
+class MeshRenderer;
+class SpriteRenderer;
 class Material;
 class World;
 
@@ -92,6 +94,8 @@ private:
     std::size_t passCount_ = 0;
     std::vector<Instance> instances_;
     std::vector<Camera*> cameras_;  // of the frame being prepared, kept so a frame allocates nothing
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<SpriteRenderer*> spriteRenderers_;
     int width_ = 1, height_ = 1;
     Quality quality_;
     std::uint64_t signature_ = 0;
