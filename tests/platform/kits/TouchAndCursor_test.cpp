@@ -64,7 +64,7 @@ TEST_F(CursorKits, AClickLocksAndEscapeFrees) {
 }
 
 // A click while the gate is closed (on the briefing's Start) is not kept for later: once the gate opens the
-// cursor stays free until the next click, which locks it. Closing the gate frees it again.
+// cursor stays free until the next click, which locks it. Closing the gate gives the lock up.
 TEST_F(CursorKits, AClosedGateKeepsTheCursorFreeAndForgetsTheClick) {
     g_gateOpen = false;
     kits::MouseLock::lockGate = [] { return g_gateOpen; };
@@ -82,6 +82,10 @@ TEST_F(CursorKits, AClosedGateKeepsTheCursorFreeAndForgetsTheClick) {
     click();
     EXPECT_EQ(engine::Cursor::describe(), "locked hidden");
     g_gateOpen = false;
+    world.tick(kFrame);
+    EXPECT_EQ(engine::Cursor::describe(), "free shown");
+    // Open again, the cursor stays free until a click.
+    g_gateOpen = true;
     world.tick(kFrame);
     EXPECT_EQ(engine::Cursor::describe(), "free shown");
 }

@@ -580,11 +580,24 @@ TEST_F(DesktopControls, TheClickThatLocksTheCursorFiresNoRound) {
         const int afterHeld = shots();
         EXPECT_GE(afterHeld, 3) << "a held press should go on firing";
 
-        // Paused with Escape and resumed with Escape, then paused and left by Resume: each time the first click
-        // into the game locks again and fires nothing.
-        for (bool byResume : {false, true}) {
-            SCOPED_TRACE(byResume ? "Resume" : "Escape");
-            press(SDLK_ESCAPE);
+        // Paused with Escape and resumed with Escape, paused and left by Resume, paused by the window's focus
+        // going and left by Resume: each time the first click into the game locks again and fires nothing.
+        enum class Pause { ByEscape, ResumedByTheButton, ByFocusLoss };
+        for (Pause how : {Pause::ByEscape, Pause::ResumedByTheButton, Pause::ByFocusLoss}) {
+            SCOPED_TRACE(static_cast<int>(how));
+            const bool byResume = how != Pause::ByEscape;
+            if (how == Pause::ByFocusLoss) {
+                for (SDL_WindowEventID id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                    SDL_Event f{};
+                    f.type = SDL_WINDOWEVENT;
+                    f.window.windowID = SDL_GetWindowID(backend->window());
+                    f.window.event = static_cast<Uint8>(id);
+                    SDL_PushEvent(&f);
+                    frames(2);
+                }
+            } else {
+                press(SDLK_ESCAPE);
+            }
             ASSERT_TRUE(active("/Canvas/PausePanel"));
             EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);
             if (byResume)
