@@ -249,7 +249,10 @@ void SqlitePrefsStore::open() {
     // Other processes opening, creating or writing the same file hold its locks only briefly, and some of
     // SQLite's lock steps (the switch to the write-ahead log) do not wait on their own: an open that meets a
     // lock is tried again until the busy timeout has passed, rather than leaving the session without its file.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(options_.busyTimeoutMs, 0));
+    // A damaged file moved aside (by us or another process) starts the wait afresh: the new file is another
+    // file, and the time spent on the old one says nothing of how long its creation may wait.
+    const auto wait = std::chrono::milliseconds(std::max(options_.busyTimeoutMs, 0));
+    auto deadline = Clock::now() + wait;
     constexpr int kMaxAttempts = 10000;
     bool movedAside = false;
     for (int attempt = 1;; ++attempt) {
@@ -266,7 +269,10 @@ void SqlitePrefsStore::open() {
             std::string moveError;
             MoveResult moved = moveAside(moveError);
             // Another process moved or replaced the file since we looked at it: look at what is there now.
-            if (moved == MoveResult::Changed && attempt < kMaxAttempts) continue;
+            if (moved == MoveResult::Changed && attempt < kMaxAttempts) {
+                deadline = Clock::now() + wait;
+                continue;
+            }
             if (moved != MoveResult::Moved) {
                 Log::error(fmt::format("Stored settings file \"{}\" is unreadable ({}) and could not be moved aside "
                                        "({}); settings are kept in memory for this session",
@@ -278,6 +284,7 @@ void SqlitePrefsStore::open() {
                 "Stored settings file \"{}\" is unreadable ({}); moved it to \"{}\" and started a fresh one",
                 path_.string(), reason, movedAside_.string()));
             movedAside = true;
+            deadline = Clock::now() + wait;
             continue;
         }
         Log::error(fmt::format("Stored settings file \"{}\" could not be {} ({}); settings are kept in memory for "

@@ -1,5 +1,5 @@
 #pragma once
-// The game's seedable random numbers: each world rolls its own (the current world's, see World::current), so a
+// The game's seedable random numbers: each world rolls its own (the facade rolls the current world's), so a
 // world beside another never changes the numbers the other rolls. Integer ranges exclude their maximum, float
 // ranges include it.
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace engine {
 
 namespace {
@@ -169,7 +168,9 @@ World::World() {
 }
 
 World::~World() {
-    // Everything still alive gets its last callbacks, in the order a scene unload gives them.
+    // Everything still alive gets its last callbacks, in the order a scene unload gives them, with the facades
+    // speaking to this world meanwhile.
+    makeCurrent();
     std::vector<GameObject*> roots;
     for (Scene* s : {active_.get(), kept_.get()})
         if (s)

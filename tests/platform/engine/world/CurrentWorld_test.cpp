@@ -60,6 +60,24 @@ TEST(CurrentWorld, TheNewestLiveWorldIsCurrentWhateverOrderWorldsDieIn) {
     }
 }
 
+// Notes the frame count the facade gives it as its world takes it down.
+class LastWords : public Component {
+public:
+    static inline long long heard = -1;
+    void onDestroy() override { heard = Time::frameCount(); }
+};
+
+TEST(CurrentWorld, AWorldsLastCallbacksSpeakToItThoughAnotherIsCurrent) {
+    auto older = std::make_unique<World>();
+    older->createObject("Speaker")->addComponent<LastWords>();
+    for (int i = 0; i < 4; ++i) older->tick(0.02);
+    World newer;
+    newer.tick(0.02);
+    older.reset();
+    EXPECT_EQ(LastWords::heard, 4);
+    EXPECT_EQ(World::current(), &newer);
+}
+
 TEST(CurrentWorld, MakingCurrentAndTickingChooseTheWorldAndADeadOneIsNeverChosen) {
     auto a = std::make_unique<World>();
     auto b = std::make_unique<World>();
