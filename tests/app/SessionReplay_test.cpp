@@ -616,10 +616,13 @@ private:
         engine::GameObject* sniper = w.find("/Robot/Guns/Sniper");
         engine::GameObject* controls = w.find("/Canvas/RobotControls");  // found only while shown
         auto* rig = controls ? controls->getComponent<kits::TouchControlRig>() : nullptr;
-        // The play screen is up once the cursor is locked and the controls answer.
-        if (engine::Cursor::lockState() != engine::CursorLockMode::Locked || !rig || !rig->isActiveAndEnabled() ||
-            !robot || !sniper)
+        // The play screen is up once the controls answer; the first click into the game locks the cursor (and
+        // fires nothing), after which the mouse looks.
+        if (!rig || !rig->isActiveAndEnabled() || !robot || !sniper) return;
+        if (engine::Cursor::lockState() != engine::CursorLockMode::Locked) {
+            if (!mouseHeld_ && frame_ >= mouseUpAt_ + 10) clickIntoTheGame();
             return;
+        }
         if (!huntFrom) huntFrom = frame_;
         auto* gun = sniper->getComponent<kits::Gun>();
         engine::GameObject* eye = w.find("/Robot/RobotCamera");
@@ -733,6 +736,25 @@ private:
         return best;
     }
 
+    // High in the middle of the window, where no control lies.
+    void clickIntoTheGame() {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = h_ * 8 / 9;
+        e.motion.y = h_ / 4;
+        SDL_PushEvent(&e);
+        SDL_Event b{};
+        b.type = SDL_MOUSEBUTTONDOWN;
+        b.button.button = SDL_BUTTON_LEFT;
+        b.button.state = SDL_PRESSED;
+        b.button.clicks = 1;
+        b.button.x = e.motion.x;
+        b.button.y = e.motion.y;
+        SDL_PushEvent(&b);
+        mouseHeld_ = true;
+        mouseUpAt_ = frame_ + 2;
+    }
+
     void click(engine::World& w, const char* path) {
         pushClick(w, path, h_, true);
         clickPath_ = path;
@@ -803,7 +825,7 @@ TEST(SessionReplayDesktop, OffscreenRecordingReplaysHeadless) {
         {22, [&](engine::World& w) { pushClick(w, "/Canvas/MissionPanel/Box/CloseButton", h, false); }},
         {40, [](engine::World&) { pushKey(SDLK_d, true); }},
         {70, [](engine::World&) { pushKey(SDLK_d, false); }},
-        // Closing the briefing locked the cursor; Escape frees it for the pause button.
+        // Escape (the pause key), then the pause button with the cursor free.
         {72, [](engine::World&) { pushKey(SDLK_ESCAPE, true); }},
         {74, [](engine::World&) { pushKey(SDLK_ESCAPE, false); }},
         {80, [&](engine::World& w) { pushClick(w, "/Canvas/HUD/PauseButton", h, true); }},

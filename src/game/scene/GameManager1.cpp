@@ -29,9 +29,16 @@ namespace {
 
 bool isSniperLevel(int level) { return level >= LevelNumbers::First && level <= LevelNumbers::LastSniperLevel; }
 
-// The character kit's cursor lock asks the game whether locking is allowed now.
+// The character kit's cursor lock asks the game whether locking is allowed now: not while a briefing shows
+// (after a restart or the next level too, where checkCursorLock stays true), so that the briefing's clicks
+// are its own and the cursor is still free when play begins.
+bool briefingShown() {
+    const engine::Ref<GameManager1>& gm = GameManager1::instance;
+    return gm && gm->Mission_Panel && gm->Mission_Panel->activeInHierarchy();
+}
+
 const bool kCursorGateInstalled = [] {
-    kits::MouseLock::lockGate = [] { return GameManager1::checkCursorLock; };
+    kits::MouseLock::lockGate = [] { return GameManager1::checkCursorLock && !briefingShown(); };
     return true;
 }();
 

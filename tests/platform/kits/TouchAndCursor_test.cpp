@@ -7,6 +7,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/systems/StandardSystems.h"
+#include "platform/engine/time/Time.h"
 #include "platform/engine/world/World.h"
 #include "platform/kits/character/MouseLock.h"
 #include "platform/kits/touch/TouchControlRig.h"
@@ -62,18 +63,43 @@ TEST_F(CursorKits, AClickLocksAndEscapeFrees) {
     EXPECT_FALSE(lock->isLocked());
 }
 
-TEST_F(CursorKits, AClosedGateKeepsTheCursorFreeButRemembersTheClick) {
+// A click while the gate is closed (on the briefing's Start) is not kept for later: once the gate opens the
+// cursor stays free until the next click, which locks it. Closing the gate gives the lock up.
+TEST_F(CursorKits, AClosedGateKeepsTheCursorFreeAndForgetsTheClick) {
     g_gateOpen = false;
     kits::MouseLock::lockGate = [] { return g_gateOpen; };
+    world.tick(kFrame);
     click();
     EXPECT_EQ(engine::Cursor::describe(), "free shown");
-    EXPECT_TRUE(lock->isLocked());
+    EXPECT_FALSE(lock->isLocked());
+    // The gate opening in the frame of the press (the press's own button opens it) does not count it either.
+    engine::Input::pushMouseButtonDown(0);
     g_gateOpen = true;
     world.tick(kFrame);
+    engine::Input::pushMouseButtonUp(0);
+    world.tick(kFrame);
+    EXPECT_EQ(engine::Cursor::describe(), "free shown");
+    click();
     EXPECT_EQ(engine::Cursor::describe(), "locked hidden");
     g_gateOpen = false;
     world.tick(kFrame);
     EXPECT_EQ(engine::Cursor::describe(), "free shown");
+    // Open again, the cursor stays free until a click.
+    g_gateOpen = true;
+    world.tick(kFrame);
+    EXPECT_EQ(engine::Cursor::describe(), "free shown");
+}
+
+// While time stands still (the pause screen) a click, on Resume say, does not lock the cursor for afterwards.
+TEST_F(CursorKits, AClickWhileTimeStandsStillIsNotKeptForAfterwards) {
+    engine::Time::setTimeScale(0);
+    world.tick(kFrame);
+    click();
+    engine::Time::setTimeScale(1);
+    world.tick(kFrame);
+    EXPECT_EQ(engine::Cursor::describe(), "free shown");
+    click();
+    EXPECT_EQ(engine::Cursor::describe(), "locked hidden");
 }
 
 TEST_F(CursorKits, WithoutLockingAllowedTheCursorStaysFreeAndShown) {

@@ -23,6 +23,7 @@
 #include "platform/engine/input/VirtualButtons.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/backends/desktop/DesktopRig.h"
+#include "platform/kits/character/Gun.h"
 #include "platform/kits/touch/TouchJoystick.h"
 
 using namespace desktoptest;
@@ -514,6 +515,106 @@ TEST_F(DesktopControls, OnATouchScreenOneFingerHoldsTheStickWhileAnotherLooks) {
     finger(SDL_FINGERUP, 101, stick);
     frames(2);
     EXPECT_EQ(object("/Canvas/RobotControls/Joystick")->getComponent<kits::TouchJoystick>()->heldBy(), -1);
+}
+
+// In a sniper level (an empty magazine fails it) the click that locks the cursor is the lock's alone: after the
+// briefing's Start, and after the pause screen (left by Escape or by Resume), the first click into the game
+// locks the cursor and fires nothing, however the Start press came (within a frame, over two, held); a press
+// made once the cursor is locked fires, for as long as it is held.
+TEST_F(DesktopControls, TheClickThatLocksTheCursorFiresNoRound) {
+    enum class Press { WithinAFrame, OverTwoFrames, Held };
+    for (Press start : {Press::WithinAFrame, Press::OverTwoFrames, Press::Held}) {
+        SCOPED_TRACE(static_cast<int>(start));
+        engine::Prefs::setInt(StoredKeys::CurrentLevel, 1);
+        loadScene("GamePlay");
+        auto shots = [&] {
+            int n = 0;
+            for (auto* gun : object("/Robot")->getComponentsInChildren<kits::Gun>(true)) n += gun->shotsFired();
+            return n;
+        };
+        auto button = [&](engine::Vec2 at, bool down) {
+            SDL_Event m{};
+            m.type = SDL_MOUSEMOTION;
+            m.motion.windowID = SDL_GetWindowID(backend->window());
+            m.motion.x = static_cast<int>(at.x);
+            m.motion.y = backend->height() - 1 - static_cast<int>(at.y);
+            SDL_PushEvent(&m);
+            SDL_Event b{};
+            b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            b.button.windowID = m.motion.windowID;
+            b.button.button = SDL_BUTTON_LEFT;
+            b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            b.button.x = m.motion.x;
+            b.button.y = m.motion.y;
+            SDL_PushEvent(&b);
+        };
+        auto pressFor = [&](engine::Vec2 at, int heldFrames) {
+            button(at, true);
+            if (heldFrames > 0) frames(heldFrames);
+            button(at, false);
+            frames();
+        };
+        const engine::Vec2 startAt =
+            object("/Canvas/MissionPanel/Box/CloseButton")->getComponent<engine::RectTransform>()->screenRect().center();
+        pressFor(startAt, start == Press::WithinAFrame ? 0 : start == Press::OverTwoFrames ? 1 : 12);
+        frames(5);
+        ASSERT_FALSE(active("/Canvas/MissionPanel"));
+        ASSERT_TRUE(active("/Canvas/RobotControls/AmmoText"));
+        const std::string ammo = text("/Canvas/RobotControls/AmmoText");
+        EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None) << "the Start click locked the cursor";
+
+        // The game view above the crosshair: no control lies there.
+        const engine::Vec2 view{backend->width() * 0.5f, backend->height() * 0.62f};
+        pressFor(view, 0);
+        frames(3);
+        EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked);
+        EXPECT_EQ(shots(), 0);
+        EXPECT_EQ(text("/Canvas/RobotControls/AmmoText"), ammo);
+
+        // Locked, a click fires, and a held press goes on firing.
+        pressFor(view, 0);
+        frames(2);
+        EXPECT_EQ(shots(), 1);
+        pressFor(view, 250);  // a little over two of the sniper's two-second rounds
+        frames(2);
+        const int afterHeld = shots();
+        EXPECT_GE(afterHeld, 3) << "a held press should go on firing";
+
+        // Paused with Escape and resumed with Escape, paused and left by Resume, paused by the window's focus
+        // going and left by Resume: each time the first click into the game locks again and fires nothing.
+        enum class Pause { ByEscape, ResumedByTheButton, ByFocusLoss };
+        for (Pause how : {Pause::ByEscape, Pause::ResumedByTheButton, Pause::ByFocusLoss}) {
+            SCOPED_TRACE(static_cast<int>(how));
+            const bool byResume = how != Pause::ByEscape;
+            if (how == Pause::ByFocusLoss) {
+                for (SDL_WindowEventID id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                    SDL_Event f{};
+                    f.type = SDL_WINDOWEVENT;
+                    f.window.windowID = SDL_GetWindowID(backend->window());
+                    f.window.event = static_cast<Uint8>(id);
+                    SDL_PushEvent(&f);
+                    frames(2);
+                }
+            } else {
+                press(SDLK_ESCAPE);
+            }
+            ASSERT_TRUE(active("/Canvas/PausePanel"));
+            EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);
+            if (byResume)
+                click("/Canvas/PausePanel/Box/ResumeButton");
+            else
+                press(SDLK_ESCAPE);
+            frames(3);
+            ASSERT_FALSE(active("/Canvas/PausePanel"));
+            EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);
+            const std::string before = text("/Canvas/RobotControls/AmmoText");
+            pressFor(view, 0);
+            frames(3);
+            EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked);
+            EXPECT_EQ(shots(), afterHeld);
+            EXPECT_EQ(text("/Canvas/RobotControls/AmmoText"), before);
+        }
+    }
 }
 
 TEST(DesktopKeys, SdlNamesEveryEngineKeyAsTheEngineDoes) {
