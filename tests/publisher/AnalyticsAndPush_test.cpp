@@ -167,9 +167,11 @@ TEST_F(Push, AMalformedFileIsKeptAsideWithOneLine) {
 }
 
 TEST_F(Push, AFileStillBeingWrittenIsTakenOnlyWhenWhole) {
-    drop("first.json", R"({"from": "first", "data": {}})");  // the inbox is being watched once this is taken
-    ASSERT_TRUE(runUntil([&] { return logged(E("Received a new message from: first")); }));
-    const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
+    // The inbox is being watched once this is taken. It counts as handled after its handlers ran (and logged).
+    const std::size_t before = PushService::handledCount() + PushService::rejectedCount() + 1;
+    drop("first.json", R"({"from": "first", "data": {}})");
+    ASSERT_TRUE(handled(before));
+    ASSERT_TRUE(logged(E("Received a new message from: first")));
     {
         // As `cmd > file` does: one open, the text in parts with pauses between them.
         std::ofstream out(inbox() / "slow.json");
@@ -203,9 +205,9 @@ TEST_F(Push, SpecialFilesAreLoggedOnceAndLeftAlone) {
 
 TEST_F(Push, OnlyAFewLinksAMinuteAreOpened) {
     // Files already there when the watch starts wait to settle, so the five would not be taken in their order.
+    const std::size_t before = PushService::handledCount() + PushService::rejectedCount() + 1;
     drop("first.json", R"({"from": "first", "data": {}})");
-    ASSERT_TRUE(runUntil([&] { return logged(E("Received a new message from: first")); }));
-    const std::size_t before = PushService::handledCount() + PushService::rejectedCount();
+    ASSERT_TRUE(handled(before));  // counted after its handlers ran
     for (int i = 0; i < 5; ++i)
         drop("l" + std::to_string(i) + ".json",
              R"({"from": "x", "opened": true, "data": {"link": "https://x.example/)" + std::to_string(i) + R"("}})");
