@@ -123,6 +123,7 @@ struct RenderRig {
         state.counters["draws"] = backend.sceneRenderer().lastDrawCount();
         state.counters["draw_calls"] = backend.sceneRenderer().lastBatchCount();
         state.counters["ui_draw_calls"] = backend.uiRenderer().lastDrawCalls();
+        state.counters["ui_triangles"] = static_cast<double>(backend.uiRenderer().lastTriangles());
         state.SetLabel(std::string("LP_NUM_THREADS=") + ::getenv("LP_NUM_THREADS"));
     }
 

@@ -104,9 +104,18 @@ void UiBatch::add(const Vertex& a, std::initializer_list<Vertex> vertices) {
     vertices_.insert(vertices_.end(), vertices);
 }
 
-void UiBatch::triangle(const Vertex& a, const Vertex& b, const Vertex& c) { add(a, {a, b, c}); }
+// A vertex's alpha scales whatever it samples, so a shape whose every corner is fully transparent leaves each
+// pixel as it was: it is not drawn (a faded-out overlay over the whole window would otherwise be blended in
+// full every frame).
+void UiBatch::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    if (a.a <= 0 && b.a <= 0 && c.a <= 0) return;
+    add(a, {a, b, c});
+}
 
-void UiBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) { add(a, {a, b, c, a, c, d}); }
+void UiBatch::quad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    if (a.a <= 0 && b.a <= 0 && c.a <= 0 && d.a <= 0) return;
+    add(a, {a, b, c, a, c, d});
+}
 
 void UiBatch::flush() {
     if (runs_.size() == segmentRuns_) return;

@@ -46,6 +46,8 @@ public:
     // Draws the recorded frame (one upload, then the runs in order).
     void submit();
     int drawCalls() const { return drawCalls_; }
+    // Triangles the recorded frame holds (shapes that would change no pixel are not recorded).
+    std::size_t triangles() const { return vertices_.size() / 3; }
     std::uint64_t signature() const { return signature_; }
 
 private:

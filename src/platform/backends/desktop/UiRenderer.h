@@ -53,6 +53,7 @@ public:
     const std::string& fontMessage() const { return fontMessage_; }
     GlyphAtlas& atlas() { return atlas_; }
     int lastDrawCalls() const { return batch_.drawCalls(); }
+    std::size_t lastTriangles() const { return batch_.triangles(); }
     // Texts laid out since the start (a settled UI lays none out again).
     long long textLayouts() const { return texts_.layouts(); }
 

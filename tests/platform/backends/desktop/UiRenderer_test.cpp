@@ -98,6 +98,32 @@ TEST(UiRenderer, APanelIsDrawnOnlyWhileShown) {
     EXPECT_TRUE(near(rig.at(corner), kBackground));
 }
 
+// A faded-out overlay (a hit flash at rest) must cost nothing: it changes no pixel, so it is not drawn at all.
+TEST(UiRenderer, AFullyTransparentImageIsNotDrawnAndChangesNoPixel) {
+    DesktopRig rig("CanvasUI");
+    const Rect box = rig.rectOf("/Canvas/Panel");
+    const Vec2 corner = {box.x + 4, box.y + 4};
+    auto* panel = rig.object("/Canvas/Panel")->getComponent<ui::Image>();
+    ASSERT_NE(panel, nullptr);
+    const engine::UiRenderer& ui = rig.backend->uiRenderer();
+    rig.frames();
+    const std::size_t hidden = ui.lastTriangles();
+    rig.object("/Canvas/Panel")->setActive(true);
+    rig.frames();
+    const std::size_t shown = ui.lastTriangles();
+    ASSERT_GT(shown, hidden + 2);
+    EXPECT_FALSE(near(rig.at(corner), kBackground));
+
+    panel->color.a = 0;
+    rig.frames();
+    // Only the panel's own rectangle goes; its text (with its own alpha) still draws.
+    EXPECT_EQ(ui.lastTriangles(), shown - 2);
+    EXPECT_TRUE(near(rig.at(corner), kBackground, 0));
+    panel->color.a = 0.01f;
+    rig.frames();
+    EXPECT_EQ(ui.lastTriangles(), shown);
+}
+
 TEST(UiRenderer, ClickingAButtonWithTheMouseRunsItsClickAndShowsThePanel) {
     DesktopRig rig("CanvasUI");
     auto* button = rig.object("/Canvas/ToggleButton")->getComponent<ui::Button>();
