@@ -90,6 +90,7 @@ struct SceneRenderer::Pass {
     SkyView skyView;
     std::vector<Draw> opaque, transparent;
     std::vector<Batch> opaqueBatches, transparentBatches;
+    std::size_t groundBatchesFrom = 0;  // the opaque batches from here on hold the camera inside their bounds
     std::vector<ContactShadows::Disc> discs;
 };
 
@@ -394,10 +395,18 @@ void SceneRenderer::gatherCamera(World& world, Camera& cam, Pass& pass) {
     };
     batch(opaque, opaqueBatches);
     batch(transparent, transparentBatches);
+    // A batch whose nearest member holds the camera inside its bounds (the ground, a road) goes after all the
+    // rest, the smaller first: drawn first, its wide area would be filled again under everything standing on it.
+    auto around = [&](const Draw& d) { return (d.centre - camPos).length() < d.radius; };
     std::stable_sort(opaqueBatches.begin(), opaqueBatches.end(), [&](const Batch& a, const Batch& b) {
         const Draw &da = opaque[a.first], &db = opaque[b.first];
+        if (const bool aa = around(da), ab = around(db); aa != ab) return ab;
+        else if (aa) return da.radius < db.radius;
         return da.textured != db.textured ? da.textured < db.textured : da.distance < db.distance;
     });
+    pass.groundBatchesFrom = static_cast<std::size_t>(
+        std::find_if(opaqueBatches.begin(), opaqueBatches.end(), [&](const Batch& b) { return around(opaque[b.first]); }) -
+        opaqueBatches.begin());
 
     pass.ambient = RenderSettings::ambientLight();
     pass.sky = cam.clearFlags == CameraClearFlags::Skybox;
@@ -490,7 +499,13 @@ void SceneRenderer::drawPass(const Pass& pass) {
     // Triangles wind so that their front faces turn clockwise on the screen (see GlMath.h on handedness).
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    for (const Batch& b : pass.opaqueBatches) issue(pass.opaque[b.first], b);
+    for (std::size_t i = 0; i < pass.opaqueBatches.size(); ++i) {
+        // What lies on the ground at its very depth (a road on a field, a mark on the road) was drawn before the
+        // ground and keeps the tie, as it would drawn after it.
+        if (i == pass.groundBatchesFrom) glDepthFunc(GL_LESS);
+        issue(pass.opaque[pass.opaqueBatches[i].first], pass.opaqueBatches[i]);
+    }
+    glDepthFunc(GL_LEQUAL);
 
     shadows_.draw(pass.discs, pass.viewProj);
     // The sky goes in after the opaque models, at the far plane, so only the pixels they left are shaded.

@@ -236,6 +236,22 @@ TEST(SceneRenderer, AlikeModelsGoAsOneDrawYetEachKeepsItsPlaceAndColour) {
     EXPECT_GT(between.b, between.r) << between.r << " " << between.g << " " << between.b;
 }
 
+// The ground the camera stands over is drawn after what lies on it (its hidden area then costs less), and a mark
+// laid on it at its very height still shows, as it did when the ground went first.
+TEST(SceneRenderer, AMarkLyingExactlyOnTheGroundShowsOverIt) {
+    DesktopRig rig("Lit3D");
+    auto* red = engine::Assets::create<engine::Material>("TestMark");
+    red->color = {0.9f, 0.1f, 0.1f, 1};
+    engine::GameObject* mark = rig.world.instantiate(*rig.object("/Ground"), {0, 0, -3}, engine::Quat::identity());
+    mark->transform().setLocalScale({0.15f, 1, 0.15f});
+    mark->getComponent<engine::MeshRenderer>()->setMaterial(red);
+    rig.frames();
+    for (Vec3 p : {Vec3{0, 0, -3}, Vec3{-0.4f, 0, -2.6f}, Vec3{0.4f, 0, -3.4f}}) {
+        Rgb c = rig.at(onScreen(p));
+        EXPECT_TRUE(reddish(c)) << p.x << "," << p.z << ": " << c.r << " " << c.g << " " << c.b;
+    }
+}
+
 TEST(SceneRenderer, ADistantRoundModelIsDrawnCoarserButStillWhereAndAsLargeAsItIs) {
     DesktopRig rig("Lit3D");
     engine::GlMeshCache cache;
