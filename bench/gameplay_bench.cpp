@@ -52,7 +52,8 @@ struct GamePlayAt {
             gatherTheFight();
         else
             deepPool();
-        for (int i = 0; i < 300; ++i) world.tick(1.0 / 60);  // buffers at their working size
+        // Buffers at their working size, and as many shots, tracers and sounds in flight as the fight comes to.
+        for (int i = 0; i < 1200; ++i) world.tick(1.0 / 60);
         // However many frames the measurement takes, the clock must not run out and end the level.
         MissionHandler::instance->time = 1e6f;
         enemies = world.countWithTag("Enemy");
@@ -70,10 +71,11 @@ struct GamePlayAt {
             ai->transform().setPosition(at + engine::Vec3{r * std::cos(angle), 0, r * std::sin(angle)});
             ++i;
         }
-        // The robot fires its rifle all along (flash, streak, impact, hit markers): zombies too tough to die and
-        // a magazine that never runs out keep the fight as it is.
+        // The robot fires its rifle all along (flash, streak, impact, hit markers): enemies too tough to die (the
+        // zombies, and the vehicle and drone its stray rounds reach) and a magazine that never runs out keep the
+        // fight as it is: a kill is an event (a body copied, its physics added), not the fight's settled frame.
         for (auto* h : world.findObjectsOfType<kits::CharacterHealth>())
-            if (h->gameObject()->compareTag("Enemy")) h->health = h->maxHealth = 1e12f;
+            if (h->gameObject() != robot) h->health = h->maxHealth = 1e12f;
         engine::GameObject* rifleObject = world.activeScene()->findPath("Robot/Guns/Rifle");
         world.find("/Robot/Guns/Sniper")->setActive(false);
         rifleObject->setActive(true);
@@ -97,7 +99,16 @@ struct GamePlayAt {
 
     engine::World world;
     std::unique_ptr<engine::StandardSystems> systems = engine::installStandardSystems(world);
-    engine::ScopedLogCapture log;  // the scene's diagnostic lines stay off the terminal
+    // The scene's diagnostic lines (a shot's among them) go nowhere: kept, as a capture keeps them, the lines of
+    // a long run would grow the store that holds them, and that is not the game's frame.
+    struct DroppedLines {
+        struct Sink : engine::LogSink {
+            void write(engine::LogLevel, std::string_view) override {}
+        };
+        std::shared_ptr<Sink> sink = std::make_shared<Sink>();
+        DroppedLines() { engine::Log::addSink(sink); }
+        ~DroppedLines() { engine::Log::removeSink(sink); }
+    } log;
     std::string failure;
     int enemies = 0;
 };

@@ -12,6 +12,21 @@ namespace engine::recycled {
 void* allocate(std::size_t size);
 void release(void* block, std::size_t size) noexcept;
 
+// For a container a copied component carries (a model's list of materials): its storage recycled as well.
+template <typename T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <typename U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::engine::recycled::allocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { ::engine::recycled::release(block, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const Allocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 }  // namespace engine::recycled
 
 // In a class: its instances' storage is recycled (placement new keeps working).

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Recycled.h"
 #include "platform/engine/render/Material.h"
 
 namespace engine {
 
 class MeshRenderer : public Component {
 public:
-    std::vector<Ref<Material>> materials;
+    // Recycled storage: a shot's tracer copies its model every few frames.
+    std::vector<Ref<Material>, recycled::Allocator<Ref<Material>>> materials;
 
     // The first material (nullptr when there is none).
     Material* material() const;
