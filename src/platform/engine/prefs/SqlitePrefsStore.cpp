@@ -510,21 +510,22 @@ SqlitePrefsStore::MoveResult SqlitePrefsStore::moveAside(std::string& error) {
     std::string target = base;
     for (int n = 2; pathExists(target) || pathExists(target + "-wal"); ++n) target = fmt::format("{}-{}", base, n);
 
-    if (::rename(path_.c_str(), target.c_str()) != 0) {
-        if (errno == ENOENT) return MoveResult::Changed;
-        error = std::strerror(errno);
-        return MoveResult::Failed;
-    }
-    // A log left beside the fresh file would be replayed into it, so the companions must move too.
+    // A log left beside the fresh file would be replayed into it, so the companions move too, and before the
+    // file itself: once it is gone another process may create the fresh store at once, and what lies beside the
+    // name then is that store's own log, which must stay where it is.
     for (const char* suffix : kCompanions) {
         std::string from = path_.string() + suffix;
         if (!pathExists(from)) continue;
         if (::rename(from.c_str(), (target + suffix).c_str()) != 0) {
             error = fmt::format("{}: {}", from, std::strerror(errno));
             syncFolder(path_.parent_path());
-            movedAside_ = target;
             return MoveResult::Failed;
         }
+    }
+    if (::rename(path_.c_str(), target.c_str()) != 0) {
+        if (errno == ENOENT) return MoveResult::Changed;
+        error = std::strerror(errno);
+        return MoveResult::Failed;
     }
     syncFolder(path_.parent_path());
     movedAside_ = target;
