@@ -15,7 +15,6 @@
 #include "platform/engine/audio/Audio.h"
 #include "platform/engine/audio/SoftMixer.h"
 #include "platform/engine/content/ContentLoader.h"
-#include "platform/engine/log/Log.h"
 #include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/prefs/MemoryPrefsStore.h"
 #include "platform/engine/prefs/Prefs.h"
@@ -99,16 +98,8 @@ struct GamePlayAt {
 
     engine::World world;
     std::unique_ptr<engine::StandardSystems> systems = engine::installStandardSystems(world);
-    // The scene's diagnostic lines (a shot's among them) go nowhere: kept, as a capture keeps them, the lines of
-    // a long run would grow the store that holds them, and that is not the game's frame.
-    struct DroppedLines {
-        struct Sink : engine::LogSink {
-            void write(engine::LogLevel, std::string_view) override {}
-        };
-        std::shared_ptr<Sink> sink = std::make_shared<Sink>();
-        DroppedLines() { engine::Log::addSink(sink); }
-        ~DroppedLines() { engine::Log::removeSink(sink); }
-    } log;
+    // No log sink: the scene's diagnostic lines (a shot's among them) go nowhere. A capture would keep them, and
+    // the lines of a long run would grow the store that holds them, which is not the game's frame.
     std::string failure;
     int enemies = 0;
 };
